@@ -1,0 +1,17 @@
+// The questionnaire's page template and the band layout that fills it: a pure function from
+// the document's data and font metrics to pages of placed cells.
+#pragma once
+
+#include <vector>
+
+#include "FontMetrics.h"
+#include "Page.h"
+#include "ReportData.h"
+
+namespace vvgron {
+
+// Lays the questionnaire out on A4 pages. Cannot fail: text that does not fit a fixed cell
+// is clipped, content longer than a page continues on the next.
+std::vector<Page> LayoutQuestionnaire(const ReportData& data, const FontMetrics& metrics);
+
+}  // namespace vvgron

@@ -1,0 +1,59 @@
+// What the questionnaire document is fed from the model and the window when the user saves.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ConstUnit.h"
+#include "RowTable.h"
+#include "SelectionState.h"
+
+namespace vvgron {
+
+// One data row of the document, record i for parameter i.
+struct ReportRecord {
+    std::string Param;
+    std::string Value;
+    bool Visible = true;
+    bool operator==(const ReportRecord&) const = default;
+};
+
+// The window's fields as they are when the save button is pressed.
+struct WindowFields {
+    std::string organisation;  // Edit3
+    std::string address;       // Edit4
+    std::string contact;       // Edit5
+    std::string note;          // Edit6
+    std::string designation;   // Edit2
+    std::string orderCode;     // Edit1
+    int quantity = 1;          // SpinEdit1
+    std::string spareParts;    // Memo1, lines joined by CR LF
+};
+
+// The document variables by name; each holds the exact text it prints.
+struct ReportVariables {
+    std::string organisation;  // "Наименование организации"
+    std::string address;       // "Адрес и номер телефона организации"
+    std::string contact;       // "ФИО контактного лица"
+    std::string quantity;      // "Количество данного типоисполнения"
+    std::string designation;   // "Описание"
+    std::string note;          // "Примечание"
+    std::string orderCode;     // "Код для заказа"
+    std::string execution;     // "Исполнение"
+    std::string equipment;     // "Комплектация", lines joined by CR LF
+    bool operator==(const ReportVariables&) const = default;
+};
+
+struct ReportData {
+    std::array<ReportRecord, kParameterCount> records;
+    ReportVariables variables;
+};
+
+// Fills the 24 records and the variables from the row table, the selection and the fields.
+ReportData BindReportData(const RowTable& rows, const SelectionState& selection,
+                          const WindowFields& fields);
+
+}  // namespace vvgron

@@ -1,0 +1,80 @@
+// In-memory controls that stand for the window's widgets: the model runs on them in the
+// tests and in the headless renderer.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "Controls.h"
+#include "Questionnaire.h"
+
+namespace vvgron {
+
+class PlainRow : public RowControl {
+public:
+    std::int32_t Top() const override { return top; }
+    void SetTop(std::int32_t value) override { top = value; }
+    bool Visible() const override { return visible; }
+
+    std::int32_t top = 0;
+    bool visible = true;
+};
+
+class PlainMemo : public MemoControl {
+public:
+    bool Visible() const override { return visible; }
+    void SetVisible(bool value) override { visible = value; }
+    std::string Text() const override { return text; }
+    void SetText(std::string_view value) override { text = value; }
+    void FocusAndSelectAll() override {
+        focused = true;
+        allSelected = true;
+    }
+    // The user's typing replaces the selection, as it does in the window.
+    void Type(std::string_view value) {
+        text = value;
+        allSelected = false;
+    }
+
+    bool visible = false;
+    std::string text;
+    bool focused = false;
+    bool allSelected = false;
+};
+
+class PlainField : public TextField {
+public:
+    std::string Text() const override { return text; }
+    void SetText(std::string_view value) override { text = value; }
+
+    std::string text;
+};
+
+// A window without widgets: 24 rows stacked like the window's, the questionnaire's lists
+// under their component names, the memo and the two code fields.
+class PlainWindow : public QuestionnaireView {
+public:
+    // Creates the questionnaire and, like the window's creation, has every list report its
+    // default option. Call Show() for the first show.
+    PlainWindow();
+
+    void Show() { questionnaire.FormShow(); }
+
+    // A user's click on option `item` of list `parameter`: the item becomes current, then the
+    // click report runs.
+    void Click(int parameter, int item);
+
+    RowControl* FindRow(std::string_view name) override;
+    OptionList* FindList(std::string_view name) override;
+    MemoControl& Memo() override { return memo; }
+    TextField& OrderCodeField() override { return orderCode; }
+    TextField& DesignationField() override { return designation; }
+
+    std::array<PlainRow, kParameterCount> rows;
+    PlainMemo memo;
+    PlainField orderCode;
+    PlainField designation;
+    Questionnaire questionnaire;
+};
+
+}  // namespace vvgron

@@ -1,0 +1,21 @@
+// Decoding of the UTF-8 texts that the model and the document hold.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vvgron {
+
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+// The code points of a UTF-8 text; a malformed sequence gives one U+FFFD per bad byte.
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view text);
+void AppendUtf8(std::string& out, char32_t c);
+// The number of characters (code points) of a UTF-8 text.
+std::size_t CharacterCount(std::string_view text);
+// Whether the text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace vvgron
