@@ -11,7 +11,9 @@
 namespace vvgron {
 
 // Lays the questionnaire out on A4 pages. Cannot fail: text that does not fit a fixed cell
-// is clipped, content longer than a page continues on the next.
+// is clipped, content longer than a page continues on the next. Every cell is emitted, empty
+// ones too, in band order; a cell cut by a page break appears on each page as a framed part
+// holding the whole lines that fall into it.
 std::vector<Page> LayoutQuestionnaire(const ReportData& data, const FontMetrics& metrics);
 
 }  // namespace vvgron

@@ -13,24 +13,32 @@ constexpr char kDriveVoltageDigits[4][4] = {
 };
 
 std::string_view ExecutionLetter(int execution, int phaseBarriers) {
-    if (execution != 0) return "В";      // withdrawable
-    if (phaseBarriers != 0) return "П";  // fixed, with phase barriers
-    return "С";                          // fixed
+    if (execution != 0)
+        return "В";  // withdrawable
+    if (phaseBarriers != 0)
+        return "П";  // fixed, with phase barriers
+    return "С";      // fixed
 }
 
 char TerminalDigit(int terminalRow, int framing) {
-    if (terminalRow == 1) return '1';
-    if (framing == 1) return '2';
+    if (terminalRow == 1)
+        return '1';
+    if (framing == 1)
+        return '2';
     return '0';
 }
 
 char UndervoltageDigit(int instant, int delayed) {
-    if (instant == 1) return '1';
-    if (delayed == 1) return '2';
+    if (instant == 1)
+        return '1';
+    if (delayed == 1)
+        return '2';
     return '0';
 }
 
-char Digit(int value) { return static_cast<char>('0' + value); }
+char Digit(int value) {
+    return static_cast<char>('0' + value);
+}
 
 }  // namespace
 
@@ -40,7 +48,8 @@ ComposedCodes ComposeCodes(const SelectionState& s) {
 
     std::string& code = codes.orderCode;
     code.append("ВВГРОН2").append(letter).append("10");
-    code.append(BreakingCurrentCodes[s[BreakingCurrent]]).append(RatedCurrentCodes[s[RatedCurrent]]);
+    code.append(BreakingCurrentCodes[s[BreakingCurrent]])
+        .append(RatedCurrentCodes[s[RatedCurrent]]);
     code.append("У3");
     code += kDriveVoltageDigits[s[MotorDriveVoltage]][s[OperatingVoltage]];
     code.append(ExecutionLetter(s[Execution], s[PhaseBarriers]));

@@ -6,44 +6,54 @@ namespace vvgron {
 
 OptionList::OptionList(int tag, std::span<const std::string_view> options)
     : tag_(tag), texts_(options.begin(), options.end()), enabled_(options.size(), true) {
-    if (!texts_.empty()) checked_ = 0;
+    if (!texts_.empty())
+        checked_ = 0;
 }
 
 void OptionList::SetCheckedIndex(int v) {
-    if (texts_.empty()) return;
+    if (texts_.empty())
+        return;
     const int option = std::max(v, 0);
-    if (option == checked_) return;
+    if (option == checked_)
+        return;
     const int previous = checked_;
     checked_ = option;
-    if (previous >= 0) notifyItem(previous);
+    if (previous >= 0)
+        notifyItem(previous);
     notifyItem(option);
-    if (OnStateChange) OnStateChange(*this, option);
+    if (OnStateChange)
+        OnStateChange(*this, option);
 }
 
 void OptionList::SetOptionEnabled(int i, bool enabled) {
-    if (enabled_[i] == enabled) return;
+    if (enabled_[i] == enabled)
+        return;
     enabled_[i] = enabled;
     notifyItem(i);
 }
 
 bool OptionList::Toggle(int i) {
-    if (i < 0 || i >= OptionCount() || !enabled_[i] || i == checked_) return false;
+    if (i < 0 || i >= OptionCount() || !enabled_[i] || i == checked_)
+        return false;
     SetCheckedIndex(i);
     return true;
 }
 
 void OptionList::SetItemIndex(int i) {
-    if (i == itemIndex_) return;
+    if (i == itemIndex_)
+        return;
     itemIndex_ = i;
     notifyItem(-1);
 }
 
 void OptionList::ReportCheckedOption() {
-    if (checked_ >= 0 && OnStateChange) OnStateChange(*this, checked_);
+    if (checked_ >= 0 && OnStateChange)
+        OnStateChange(*this, checked_);
 }
 
 void OptionList::notifyItem(int item) const {
-    if (observer_) observer_(item);
+    if (observer_)
+        observer_(item);
 }
 
 }  // namespace vvgron

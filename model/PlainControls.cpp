@@ -4,7 +4,9 @@
 
 namespace vvgron {
 
-PlainWindow::PlainWindow() : questionnaire(*this) { questionnaire.ReportCreatedOptions(); }
+PlainWindow::PlainWindow() : questionnaire(*this) {
+    questionnaire.ReportCreatedOptions();
+}
 
 void PlainWindow::Click(int parameter, int item) {
     OptionList& list = questionnaire.List(parameter);
@@ -14,7 +16,8 @@ void PlainWindow::Click(int parameter, int item) {
 
 RowControl* PlainWindow::FindRow(std::string_view name) {
     for (int i = 0; i < kParameterCount; ++i) {
-        if (EqualsIgnoringCase(name, "Panel" + std::to_string(101 + i))) return &rows[i];
+        if (EqualsIgnoringCase(name, "Panel" + std::to_string(101 + i)))
+            return &rows[i];
     }
     return nullptr;
 }

@@ -45,9 +45,13 @@ public:
 class PlainField : public TextField {
 public:
     std::string Text() const override { return text; }
-    void SetText(std::string_view value) override { text = value; }
+    void SetText(std::string_view value) override {
+        text = value;
+        ++writes;
+    }
 
     std::string text;
+    int writes = 0;  // how often the field was written
 };
 
 // A window without widgets: 24 rows stacked like the window's, the questionnaire's lists

@@ -26,8 +26,10 @@ void Questionnaire::FormShow() {
 
 void Questionnaire::CheckListBoxClick(OptionList& sender) {
     const int item = sender.ItemIndex();
-    if (item < 0 || item >= sender.OptionCount()) return;
-    if (sender.OptionEnabled(item)) sender.SetCheckedIndex(item);
+    if (item < 0 || item >= sender.OptionCount())
+        return;
+    if (sender.OptionEnabled(item))
+        sender.SetCheckedIndex(item);
     ApplyAvailabilityRules(sender, rows_, view_.Memo());
 }
 

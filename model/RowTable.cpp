@@ -7,10 +7,12 @@
 namespace vvgron {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (lower(a[i]) != lower(b[i]))
+            return false;
     }
     return true;
 }
@@ -21,7 +23,8 @@ void BuildRowTable(QuestionnaireView& window, RowTable& table, SelectionState& s
         entry.Row = window.FindRow("Panel" + std::to_string(101 + i));
         entry.RecordedTop = entry.Row ? entry.Row->Top() : 0;
         entry.List = window.FindList("JvxCheckListBox" + std::to_string(i + 1));
-        if (entry.List) selection[i] = static_cast<std::int8_t>(entry.List->CheckedIndex());
+        if (entry.List)
+            selection[i] = static_cast<std::int8_t>(entry.List->CheckedIndex());
     }
 }
 

@@ -5,7 +5,9 @@
 namespace vvgron {
 namespace {
 
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+bool InRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
 // "150 mm", "210 mm", "275 mm" by the rated and the breaking current:
 //   rated 630..1600 A, breaking 20..31,5 kA:  all three
@@ -33,7 +35,8 @@ void SetAvailability(OptionList& list, const std::array<bool, N>& available) {
 
 void ApplyMemoStep(const OptionList& spareParts, MemoControl& memo) {
     memo.SetVisible(spareParts.CheckedIndex() == 1);
-    if (memo.Visible() && memo.Text() == SparePartsPrompt) memo.FocusAndSelectAll();
+    if (memo.Visible() && memo.Text() == SparePartsPrompt)
+        memo.FocusAndSelectAll();
 }
 
 }  // namespace
@@ -41,8 +44,10 @@ void ApplyMemoStep(const OptionList& spareParts, MemoControl& memo) {
 void NormaliseSelections(const RowTable& table) {
     for (const RowEntry& entry : table) {
         OptionList& list = *entry.List;
-        if (list.CheckedIndex() == -1) list.SetCheckedIndex(0);
-        if (list.OptionEnabled(list.CheckedIndex())) continue;
+        if (list.CheckedIndex() == -1)
+            list.SetCheckedIndex(0);
+        if (list.OptionEnabled(list.CheckedIndex()))
+            continue;
         for (int j = 0; j < list.OptionCount(); ++j) {
             if (list.OptionEnabled(j)) {
                 list.SetCheckedIndex(j);
@@ -59,15 +64,16 @@ void ApplyAvailabilityRules(const OptionList& clicked, const RowTable& table, Me
     OptionList& phaseDistance = *table[PhaseDistance].List;
     OptionList& terminalDistance = *table[TerminalDistance].List;
 
-    const bool triggers = &clicked == &ratedCurrent || &clicked == &breakingCurrent ||
-                          &clicked == &phaseDistance;
+    const bool triggers =
+        &clicked == &ratedCurrent || &clicked == &breakingCurrent || &clicked == &phaseDistance;
     if (triggers) {
         const bool anyRated = InRange(ratedCurrent.CheckedIndex(), 0, 6);
-        SetAvailability(breakingCurrent, std::array<bool, 5>{anyRated, anyRated, anyRated,
-                                                             anyRated, anyRated});
+        SetAvailability(breakingCurrent,
+                        std::array<bool, 5>{anyRated, anyRated, anyRated, anyRated, anyRated});
         if (ratedCurrent.CheckedIndex() >= 0) {
-            SetAvailability(phaseDistance, PhaseDistanceAvailability(ratedCurrent.CheckedIndex(),
-                                                                     breakingCurrent.CheckedIndex()));
+            SetAvailability(phaseDistance,
+                            PhaseDistanceAvailability(ratedCurrent.CheckedIndex(),
+                                                      breakingCurrent.CheckedIndex()));
         }
         NormaliseSelections(table);
         SetAvailability(terminalDistance,

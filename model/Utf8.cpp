@@ -23,13 +23,16 @@ bool DecodeOne(std::string_view text, std::size_t& pos, char32_t& out) {
     } else {
         return false;
     }
-    if (pos + length > text.size()) return false;
+    if (pos + length > text.size())
+        return false;
     for (int i = 1; i < length; ++i) {
         const unsigned char next = byte(pos + i);
-        if ((next & 0xC0) != 0x80) return false;
+        if ((next & 0xC0) != 0x80)
+            return false;
         c = (c << 6) | (next & 0x3F);
     }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
     out = c;
     pos += length;
     return true;
@@ -51,6 +54,14 @@ std::u32string DecodeUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+char32_t DecodeUtf8At(std::string_view text, std::size_t& pos) {
+    char32_t c;
+    if (DecodeOne(text, pos, c))
+        return c;
+    ++pos;
+    return kReplacementCharacter;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -78,13 +89,16 @@ std::string EncodeUtf8(std::u32string_view text) {
     return out;
 }
 
-std::size_t CharacterCount(std::string_view text) { return DecodeUtf8(text).size(); }
+std::size_t CharacterCount(std::string_view text) {
+    return DecodeUtf8(text).size();
+}
 
 bool IsValidUtf8(std::string_view text) {
     std::size_t pos = 0;
     char32_t c;
     while (pos < text.size()) {
-        if (!DecodeOne(text, pos, c)) return false;
+        if (!DecodeOne(text, pos, c))
+            return false;
     }
     return true;
 }

@@ -13,6 +13,9 @@ inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 void AppendUtf8(std::string& out, char32_t c);
+// The code point at text[pos], advancing pos past it; a malformed sequence gives U+FFFD and
+// advances one byte, as DecodeUtf8 does. Precondition: pos < text.size().
+char32_t DecodeUtf8At(std::string_view text, std::size_t& pos);
 // The number of characters (code points) of a UTF-8 text.
 std::size_t CharacterCount(std::string_view text);
 // Whether the text is well-formed UTF-8.

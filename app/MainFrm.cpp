@@ -1,0 +1,459 @@
+#include "MainFrm.h"
+
+#include <span>
+#include <vector>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyle>
+
+#include "OptionListWidget.h"
+
+// A static library registers its resources itself; this must stand outside any namespace.
+static void InitAppResources() {
+    Q_INIT_RESOURCE(app);
+}
+
+namespace vvgron {
+namespace {
+
+// Which edges of its parent's area a control follows when the window is resized: anchored to
+// both sides of an axis it stretches, to the far side only it moves.
+enum Anchor : unsigned { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
+constexpr unsigned kDockTop = kLeft | kTop | kRight;
+constexpr unsigned kDockBottom = kLeft | kBottom | kRight;
+
+struct Placement {
+    const char* name;
+    int left, top, width, height;  // at the designed size, within the parent's area
+    unsigned anchors;
+    bool fitsText = false;  // a label that widens to its text, as auto-sized labels do
+};
+
+// The window's blocks in the layout area, which is 968 x 881 at the designed size.
+constexpr QSize kLayoutArea{968, 881};
+constexpr Placement kBlocks[] = {
+    {"StaticText4", 0, 0, 968, 24, kDockTop},
+    {"Panel7", 0, 24, 968, 86, kDockTop},
+    {"Panel3", 0, 110, 968, 35, kDockTop},
+    {"ScrollBox1", 0, 113, 968, 677, kLeft | kTop | kBottom},
+    {"Label8", 0, 797, 216, 13, kLeft | kBottom, true},
+    {"Edit6", 224, 794, 743, 21, kLeft | kBottom},
+    {"Panel1", 0, 819, 968, 62, kDockBottom},
+};
+
+// The organisation's data in Panel7.
+constexpr QSize kOrganisationArea{968, 86};
+constexpr Placement kOrganisation[] = {
+    {"Label4", 8, 12, 144, 13, kLeft | kTop, true}, {"Edit3", 216, 8, 737, 21, kLeft | kTop},
+    {"Label5", 8, 36, 195, 13, kLeft | kTop, true}, {"Edit4", 216, 33, 737, 21, kLeft | kTop},
+    {"Label6", 8, 62, 120, 13, kLeft | kTop, true}, {"Edit5", 216, 58, 737, 21, kLeft | kTop},
+};
+
+// Quantity, designation, the hidden order code and the buttons in Panel1.
+constexpr QSize kBottomPanelArea{968, 62};
+constexpr Placement kBottomPanel[] = {
+    {"Label7", 0, 9, 81, 13, kLeft | kTop, true},     {"SpinEdit1", 91, 6, 121, 22, kLeft | kTop},
+    {"Label2", 224, 10, 189, 13, kLeft | kTop, true}, {"Edit2", 424, 6, 201, 21, kLeft | kTop},
+    {"Edit1", 680, 6, 209, 21, kLeft | kTop},         {"Button1", 0, 35, 121, 25, kLeft | kBottom},
+    {"Button2", 893, 35, 75, 25, kRight | kBottom},
+};
+
+// How a row shows its parameter's caption: as the caption cell's own one-line caption, or as
+// a label at the top of the cell's inner area.
+enum class Caption { CellCaption, WrappedLabel, Label };
+
+struct RowDesign {
+    int top, height;  // within the scroll box
+    const char* captionCell;
+    Caption caption;
+    const char* captionLabel;  // nullptr for a cell caption
+    int captionLines;
+    const char* optionCell;
+    int columns;
+    int listWidth, listHeight;
+};
+
+// The 24 parameter rows in ParameterIndex order; the row is "Panel%d" with 101 + index, its
+// list "JvxCheckListBox%d" with index + 1.
+constexpr int kRowWidth = 968;
+constexpr int kRowsHeight = 675;
+constexpr int kCaptionCellWidth = 401;
+constexpr int kCaptionLineHeight = 13;
+constexpr Caption kCell = Caption::CellCaption;
+constexpr std::array<RowDesign, kParameterCount> kRows{{
+    {0, 20, "Panel4", kCell, nullptr, 0, "Panel2", 8, 563, 18},
+    {20, 20, "Panel5", kCell, nullptr, 0, "Panel6", 8, 563, 18},
+    {40, 20, "Panel8", kCell, nullptr, 0, "Panel9", 8, 563, 18},
+    {60, 20, "Panel10", kCell, nullptr, 0, "Panel11", 8, 563, 18},
+    {80, 20, "Panel55", kCell, nullptr, 0, "Panel56", 2, 563, 18},
+    {100, 20, "Panel57", kCell, nullptr, 0, "Panel58", 8, 563, 18},
+    {120, 20, "Panel14", kCell, nullptr, 0, "Panel15", 2, 563, 18},
+    {140, 20, "Panel24", kCell, nullptr, 0, "Panel25", 8, 563, 18},
+    {160, 20, "Panel26", kCell, nullptr, 0, "Panel27", 8, 563, 18},
+    {180, 20, "Panel16", kCell, nullptr, 0, "Panel17", 8, 563, 18},
+    {200, 20, "Panel18", kCell, nullptr, 0, "Panel19", 8, 563, 18},
+    {220, 75, "Panel34", Caption::WrappedLabel, "Label3", 1, "Panel35", 1, 563, 72},
+    {295, 20, "Panel39", kCell, nullptr, 0, "Panel44", 8, 563, 18},
+    {315, 20, "Panel45", kCell, nullptr, 0, "Panel46", 8, 563, 18},
+    {335, 39, "Panel47", Caption::WrappedLabel, "Label9", 2, "Panel48", 8, 563, 18},
+    {374, 20, "Panel32", kCell, nullptr, 0, "Panel33", 8, 563, 18},
+    {394, 20, "Panel49", kCell, nullptr, 0, "Panel50", 8, 563, 18},
+    {414, 20, "Panel36", kCell, nullptr, 0, "Panel37", 8, 563, 18},
+    {434, 75, "Panel38", Caption::WrappedLabel, "Label10", 1, "Panel12", 1, 563, 72},
+    {509, 39, "Panel40", Caption::WrappedLabel, "Label11", 1, "Panel42", 1, 563, 36},
+    {548, 20, "Panel51", kCell, nullptr, 0, "Panel52", 8, 563, 18},
+    {568, 20, "Panel53", kCell, nullptr, 0, "Panel54", 8, 563, 18},
+    {588, 39, "Panel41", Caption::WrappedLabel, "Label12", 1, "Panel43", 1, 563, 36},
+    {627, 48, "Panel20", Caption::Label, "Label1", 1, "Panel21", 1, 48, 44},
+}};
+
+// The spare-parts memo beside the narrow list of the last row, within its option cell.
+constexpr QRect kMemoGeometry{49, 1, 512, 44};
+
+// The order in which Tab visits the lists, by ParameterIndex.
+constexpr std::array<int, kParameterCount> kListKeyboardOrder{
+    0, 1, 2, 3, 6, 9, 10, 7, 11, 12, 13, 14, 16, 20, 21, 4, 5, 17, 18, 19, 15, 22, 23, 8};
+
+// The designed faces are Windows fonts. Where one is missing, Arial's metric twin, as
+// fontconfig resolves it, keeps the designed text widths; the generic sans face that
+// fontconfig would offer instead is wider and clips the labels.
+QFont DesignedFont(const QString& family, int pixelSize) {
+    QFont font(QFontDatabase::hasFamily(family) ? family : QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Sets each named child's geometry from its designed place within `area` of the parent.
+void Place(QWidget& parent, std::span<const Placement> placements, QRect area, QSize designed) {
+    const int dx = area.width() - designed.width();
+    const int dy = area.height() - designed.height();
+    for (const Placement& p : placements) {
+        auto* widget =
+            parent.findChild<QWidget*>(QLatin1String(p.name), Qt::FindDirectChildrenOnly);
+        if (widget == nullptr)
+            continue;
+        int left = p.left, top = p.top, width = p.width, height = p.height;
+        if (p.anchors & kRight) {
+            if (p.anchors & kLeft) {
+                width += dx;
+            } else {
+                left += dx;
+            }
+        }
+        if (p.anchors & kBottom) {
+            if (p.anchors & kTop) {
+                height += dy;
+            } else {
+                top += dy;
+            }
+        }
+        if (p.fitsText)
+            width = std::max(width, widget->sizeHint().width());
+        widget->setGeometry(area.left() + left, area.top() + top, std::max(width, 0),
+                            std::max(height, 0));
+    }
+}
+
+QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A parameter row's cell: the window colour inside a flat one-pixel line.
+void MakeCell(QFrame& cell, const char* name) {
+    cell.setObjectName(QLatin1String(name));
+    cell.setFrameStyle(QFrame::Box | QFrame::Plain);
+    cell.setLineWidth(1);
+    cell.setBackgroundRole(QPalette::Base);
+    cell.setAutoFillBackground(true);
+}
+
+}  // namespace
+
+class MainForm::RowPanel final : public QWidget, public RowControl {
+public:
+    using QWidget::QWidget;
+    std::int32_t Top() const override { return y(); }
+    void SetTop(std::int32_t top) override { move(x(), top); }
+    bool Visible() const override { return !isHidden(); }
+};
+
+class MainForm::LineField final : public QLineEdit, public TextField {
+public:
+    LineField(const char* name, QWidget* parent) : QLineEdit(parent) {
+        setObjectName(QLatin1String(name));
+    }
+    std::string Text() const override { return text().toStdString(); }
+    void SetText(std::string_view value) override { setText(FromUtf8(value)); }
+};
+
+class MainForm::MemoEdit final : public QPlainTextEdit, public MemoControl {
+public:
+    explicit MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+        setObjectName(QStringLiteral("Memo1"));
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTabChangesFocus(true);
+        // Selected text stays marked when the memo loses the focus.
+        QPalette colours = palette();
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+            colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+        }
+        setPalette(colours);
+        hide();
+    }
+    bool Visible() const override { return !isHidden(); }
+    void SetVisible(bool visible) override { setVisible(visible); }
+    // Qt separates lines by '\n' (U+2029 inside the document); the model by CR LF.
+    std::string Text() const override {
+        return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+    }
+    void SetText(std::string_view text) override {
+        setPlainText(FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    void FocusAndSelectAll() override {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    }
+};
+
+MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
+    : questionnaire_(*this),
+      ownPrompts_(prompts != nullptr ? nullptr : std::make_unique<DialogSavePrompts>(this)),
+      saveFlow_(prompts != nullptr ? *prompts : *ownPrompts_, std::move(loadMetrics)) {
+    InitAppResources();
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(FromUtf8(kMainFormCaption));
+    setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
+
+    createBlocks();
+    setKeyboardOrder();
+    resize(kMainFormWidth, kMainFormHeight);
+    placeBlocks();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
+    }
+
+    questionnaire_.ReportCreatedOptions();
+}
+
+// The children go first: the lists they show belong to the questionnaire.
+MainForm::~MainForm() {
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void MainForm::createBlocks() {
+    auto* staticText4 = MakeLabel(
+        "StaticText4", QStringLiteral(" Данные организации, заполнившей опросный лист"), this);
+    staticText4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    staticText4->setLineWidth(1);
+    staticText4->setFont(DesignedFont(QStringLiteral("Arial Unicode MS"), 15));
+    QPalette black = staticText4->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    staticText4->setPalette(black);
+
+    auto* panel7 = new QFrame(this);
+    panel7->setObjectName(QStringLiteral("Panel7"));
+    panel7->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel7->setLineWidth(1);
+    MakeLabel("Label4", QStringLiteral("Наименование организации"), panel7);
+    edit3_ = new LineField("Edit3", panel7);
+    MakeLabel("Label5", QStringLiteral("Адрес и номер телефона организации"), panel7);
+    edit4_ = new LineField("Edit4", panel7);
+    MakeLabel("Label6", QStringLiteral("ФИО контактного лица"), panel7);
+    edit5_ = new LineField("Edit5", panel7);
+    Place(*panel7, kOrganisation, panel7->rect(), panel7->size());
+
+    // Created before the scroll box, which covers all of it but its top 3 pixels.
+    auto* panel3 = new QWidget(this);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+
+    scrollBox1_ = new QScrollArea(this);
+    scrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox1_->setFrameShape(QFrame::NoFrame);
+    scrollBox1_->setFocusPolicy(Qt::NoFocus);
+    scrollBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window lower than designed would cut the lowest rows off; the bar keeps them in reach.
+    scrollBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* rows = new QWidget;
+    rows->resize(kRowWidth, kRowsHeight);
+    createRows(*rows);
+    scrollBox1_->setWidget(rows);
+
+    MakeLabel("Label8", QStringLiteral("Примечание, дополнительные требования"), this);
+    edit6_ = new LineField("Edit6", this);
+
+    auto* panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    MakeLabel("Label7", QStringLiteral("Количество, шт."), panel1);
+    spinEdit1_ = new QSpinBox(panel1);
+    spinEdit1_->setObjectName(QStringLiteral("SpinEdit1"));
+    spinEdit1_->setRange(1, 999999);
+    spinEdit1_->setValue(1);
+    MakeLabel("Label2", QStringLiteral("Условное обозначение выключателя"), panel1);
+    edit2_ = new LineField("Edit2", panel1);
+    edit1_ = new LineField("Edit1", panel1);
+    edit1_->hide();  // the order code is kept for the document, never shown
+
+    QIcon saveIcon;
+    saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
+    saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf-disabled.xpm")), QIcon::Disabled);
+    button1_ = new QPushButton(saveIcon, QStringLiteral("Сохранить в pdf"), panel1);
+    button1_->setObjectName(QStringLiteral("Button1"));
+    button1_->setIconSize(QSize(16, 16));
+    button2_ = new QPushButton(QStringLiteral("Закрыть"), panel1);
+    button2_->setObjectName(QStringLiteral("Button2"));
+    // Enter presses the focused button, as Space does.
+    for (QPushButton* button : {button1_, button2_}) button->setAutoDefault(true);
+    connect(button1_, &QPushButton::clicked, this, &MainForm::Button1Click);
+    connect(button2_, &QPushButton::clicked, this, &MainForm::Button2Click);
+}
+
+void MainForm::createRows(QWidget& rowsParent) {
+    for (int i = 0; i < kParameterCount; ++i) {
+        const RowDesign& design = kRows[i];
+        auto* row = new RowPanel(&rowsParent);
+        row->setObjectName(QStringLiteral("Panel%1").arg(101 + i));
+        row->setGeometry(0, design.top, kRowWidth, design.height);
+        rows_[i] = row;
+
+        const QString caption = FromUtf8(ParamNames[i]);
+        QFrame* captionCell = nullptr;
+        if (design.caption == Caption::CellCaption) {
+            auto* cellCaption = new QLabel(caption, row);
+            cellCaption->setTextFormat(Qt::PlainText);
+            cellCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            cellCaption->setMargin(3);
+            captionCell = cellCaption;
+        } else {
+            captionCell = new QFrame(row);
+            QLabel* label = MakeLabel(design.captionLabel, caption, captionCell);
+            label->setWordWrap(design.caption == Caption::WrappedLabel);
+            // At 3, 3 of the area inside the frame line, as wide as that area's inner part.
+            label->setGeometry(4, 4, kCaptionCellWidth - 8,
+                               kCaptionLineHeight * design.captionLines);
+        }
+        MakeCell(*captionCell, design.captionCell);
+        captionCell->setGeometry(0, 0, kCaptionCellWidth, design.height);
+
+        auto* optionCell = new QFrame(row);
+        MakeCell(*optionCell, design.optionCell);
+        optionCell->setGeometry(kCaptionCellWidth, 0, kRowWidth - kCaptionCellWidth, design.height);
+        // The area inside the frame line clips the list, as the cell's client area does.
+        auto* client = new QWidget(optionCell);
+        client->setGeometry(optionCell->contentsRect());
+
+        auto* list = new OptionListWidget(questionnaire_.List(i), design.columns, client);
+        list->setObjectName(QStringLiteral("JvxCheckListBox%1").arg(i + 1));
+        list->setGeometry(1, 1, design.listWidth, design.listHeight);
+        connect(list, &OptionListWidget::clicked, this,
+                [this, list] { questionnaire_.CheckListBoxClick(list->List()); });
+        lists_[i] = list;
+
+        if (i == SparePartsKit) {
+            memo1_ = new MemoEdit(client);
+            memo1_->setGeometry(kMemoGeometry);
+        }
+    }
+}
+
+void MainForm::setKeyboardOrder() {
+    std::vector<QWidget*> order{button2_,   button1_, edit1_, edit2_,
+                                spinEdit1_, edit3_,   edit4_, edit5_};
+    for (int parameter : kListKeyboardOrder) {
+        order.push_back(lists_[parameter]);
+        if (parameter == SparePartsKit)
+            order.push_back(memo1_);
+    }
+    order.push_back(edit6_);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void MainForm::placeBlocks() {
+    const QRect area =
+        rect().adjusted(kMainFormMargin, kMainFormMargin, -kMainFormMargin, -kMainFormMargin);
+    Place(*this, kBlocks, area, kLayoutArea);
+    if (auto* panel1 = findChild<QWidget*>(QStringLiteral("Panel1"), Qt::FindDirectChildrenOnly)) {
+        Place(*panel1, kBottomPanel, panel1->rect(), kBottomPanelArea);
+    }
+}
+
+RowControl* MainForm::FindRow(std::string_view name) {
+    for (RowPanel* row : rows_) {
+        if (EqualsIgnoringCase(name, row->objectName().toStdString()))
+            return row;
+    }
+    return nullptr;
+}
+
+OptionList* MainForm::FindList(std::string_view name) {
+    for (OptionListWidget* list : lists_) {
+        if (EqualsIgnoringCase(name, list->objectName().toStdString()))
+            return &list->List();
+    }
+    return nullptr;
+}
+
+MemoControl& MainForm::Memo() {
+    return *memo1_;
+}
+TextField& MainForm::OrderCodeField() {
+    return *edit1_;
+}
+TextField& MainForm::DesignationField() {
+    return *edit2_;
+}
+
+WindowFields MainForm::Fields() const {
+    WindowFields fields;
+    fields.organisation = edit3_->Text();
+    fields.address = edit4_->Text();
+    fields.contact = edit5_->Text();
+    fields.note = edit6_->Text();
+    fields.designation = edit2_->Text();
+    fields.orderCode = edit1_->Text();
+    fields.quantity = spinEdit1_->value();
+    fields.spareParts = memo1_->Text();
+    return fields;
+}
+
+void MainForm::Button1Click() {
+    saveFlow_.Save(questionnaire_.Rows(), questionnaire_.Selection(), Fields());
+}
+
+void MainForm::Button2Click() {
+    close();
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    questionnaire_.FormShow();
+    if (focusWidget() == nullptr)
+        button2_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBlocks();
+}
+
+}  // namespace vvgron

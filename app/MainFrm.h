@@ -1,0 +1,96 @@
+// The main window: the organisation's fields, the 24 parameter rows with their option lists,
+// the quantity, designation and note fields and the two buttons, wired to the model.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include <QWidget>
+
+#include "Controls.h"
+#include "Questionnaire.h"
+#include "ReportData.h"
+#include "SaveFlow.h"
+
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+
+namespace vvgron {
+
+class OptionListWidget;
+
+// The window's caption.
+inline constexpr std::string_view kMainFormCaption = "Вакуумные выключатели серии ВВ-ГРОН-10";
+// The client area: the 968 x 881 layout area inside an 8-pixel margin.
+inline constexpr int kMainFormMargin = 8;
+inline constexpr int kMainFormWidth = 984;
+inline constexpr int kMainFormHeight = 897;
+
+class MainForm : public QWidget, public QuestionnaireView {
+    Q_OBJECT
+
+public:
+    // Creates every control with its initial value, then lets each list report its default
+    // option, so the codes are composed before the first show. `prompts` answers the save's
+    // dialogs (nullptr: the real dialogs over this window) and must outlive the window;
+    // `loadMetrics` gives the document's fonts.
+    explicit MainForm(SavePrompts* prompts = nullptr, MetricsLoader loadMetrics = LoadArialMetrics);
+    ~MainForm() override;
+
+    Questionnaire& Model() { return questionnaire_; }
+    const SaveFlow& Saving() const { return saveFlow_; }
+
+    // Rows ("Panel101".."Panel124") and lists ("JvxCheckListBox1".."24") by object name,
+    // compared without regard to letter case; nullptr for any other name.
+    RowControl* FindRow(std::string_view name) override;
+    OptionList* FindList(std::string_view name) override;
+    MemoControl& Memo() override;
+    TextField& OrderCodeField() override;
+    TextField& DesignationField() override;
+
+    // The fields that the document prints, as they are now.
+    WindowFields Fields() const;
+
+    // The save button: builds the document from the window, asks for the file, writes it.
+    void Button1Click();
+    // The close button: closes the window without asking anything.
+    void Button2Click();
+
+protected:
+    // The first show runs the model's show handler and puts the focus on the close button.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class RowPanel;
+    class MemoEdit;
+    class LineField;
+
+    void createBlocks();
+    void createRows(QWidget& rowsParent);
+    void setKeyboardOrder();
+    void placeBlocks();
+
+    Questionnaire questionnaire_;
+    std::unique_ptr<SavePrompts> ownPrompts_;
+    SaveFlow saveFlow_;
+    bool shown_ = false;
+
+    QScrollArea* scrollBox1_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    QSpinBox* spinEdit1_ = nullptr;
+    LineField* edit1_ = nullptr;
+    LineField* edit2_ = nullptr;
+    LineField* edit3_ = nullptr;
+    LineField* edit4_ = nullptr;
+    LineField* edit5_ = nullptr;
+    LineField* edit6_ = nullptr;
+    MemoEdit* memo1_ = nullptr;
+    std::array<RowPanel*, kParameterCount> rows_{};
+    std::array<OptionListWidget*, kParameterCount> lists_{};
+};
+
+}  // namespace vvgron

@@ -1,0 +1,217 @@
+#include "OptionListWidget.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "OptionList.h"
+
+namespace vvgron {
+namespace {
+
+// The dotted frame of the platform's focus rectangle: every other pixel of the outline
+// inverted, so it shows on any background.
+void DrawFocusRect(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.setPen(Qt::NoPen);
+    const auto invert = [&painter](int x, int y) { painter.fillRect(x, y, 1, 1, Qt::black); };
+    for (int x = area.left(); x <= area.right(); x += 2) {
+        invert(x, area.top());
+        invert(x, area.bottom());
+    }
+    for (int y = area.top() + 2; y < area.bottom(); y += 2) {
+        invert(area.left(), y);
+        invert(area.right(), y);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+OptionListWidget::OptionListWidget(OptionList& list, int columns, QWidget* parent)
+    : QWidget(parent), list_(list), columns_(std::max(columns, 1)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    list_.SetItemObserver([this](int item) { itemChanged(item); });
+}
+
+OptionListWidget::~OptionListWidget() {
+    list_.SetItemObserver({});
+}
+
+int OptionListWidget::ColumnWidth() const {
+    return (width() + columns_ - 3) / columns_;
+}
+
+int OptionListWidget::ItemsPerColumn() const {
+    return std::max(height() / kItemHeight, 1);
+}
+
+QRect OptionListWidget::ItemRect(int item) const {
+    if (item < 0 || item >= list_.OptionCount())
+        return {};
+    const int perColumn = ItemsPerColumn();
+    return {(item / perColumn) * ColumnWidth(), (item % perColumn) * kItemHeight, ColumnWidth(),
+            kItemHeight};
+}
+
+QRect OptionListWidget::CheckArea(int item) const {
+    QRect area = ItemRect(item);
+    if (!area.isNull())
+        area.setWidth(std::min(kCheckAreaWidth, area.width()));
+    return area;
+}
+
+QRect OptionListWidget::TextArea(int item) const {
+    QRect area = ItemRect(item);
+    if (!area.isNull())
+        area.setLeft(area.left() + kCheckAreaWidth);
+    return area;
+}
+
+int OptionListWidget::ItemAt(QPoint point) const {
+    if (point.x() < 0 || point.y() < 0 || ColumnWidth() <= 0)
+        return -1;
+    const int row = point.y() / kItemHeight;
+    if (row >= ItemsPerColumn())
+        return -1;
+    const int item = (point.x() / ColumnWidth()) * ItemsPerColumn() + row;
+    return item < list_.OptionCount() ? item : -1;
+}
+
+void OptionListWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (int i = 0; i < list_.OptionCount(); ++i) {
+        if (!ItemRect(i).intersects(event->rect()))
+            continue;
+        drawGlyph(painter, i);
+        CheckListBoxDrawItem(painter, *this, i, TextArea(i));
+        if (hasFocus() && i == list_.ItemIndex())
+            DrawFocusRect(painter, TextArea(i));
+    }
+}
+
+void OptionListWidget::drawGlyph(QPainter& painter, int item) const {
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    option.state |= item == list_.CheckedIndex() ? QStyle::State_On : QStyle::State_Off;
+    if (!list_.OptionEnabled(item)) {
+        option.state &= ~QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    const int glyphWidth = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, this);
+    const int glyphHeight =
+        style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this);
+    const QRect area = CheckArea(item);
+    option.rect = QRect(area.left() + (area.width() - glyphWidth) / 2,
+                        area.top() + (area.height() - glyphHeight) / 2, glyphWidth, glyphHeight);
+    style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
+}
+
+void OptionListWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int item = ItemAt(point);
+    if (item < 0)
+        return;
+    list_.SetItemIndex(item);
+    if (CheckArea(item).contains(point))
+        list_.Toggle(item);
+    emit clicked();
+}
+
+void OptionListWidget::keyPressEvent(QKeyEvent* event) {
+    const int count = list_.OptionCount();
+    const int current = list_.ItemIndex();
+    int target = current;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            target = current - 1;
+            break;
+        case Qt::Key_Down:
+            target = current + 1;
+            break;
+        case Qt::Key_Left:
+            target = current - ItemsPerColumn();
+            break;
+        case Qt::Key_Right:
+            target = current + ItemsPerColumn();
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = count - 1;
+            break;
+        case Qt::Key_Space:
+            // Toggles like a press in the check area, but gives no click report.
+            if (current >= 0)
+                list_.Toggle(current);
+            return;
+        case Qt::Key_Plus:
+        case Qt::Key_Minus:
+            return;  // a radio list has nothing to set or clear
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    if (count == 0)
+        return;
+    // Without a current item every move key lands on the first item, End on the last.
+    if (current < 0)
+        target = event->key() == Qt::Key_End ? count - 1 : 0;
+    target = std::clamp(target, 0, count - 1);
+    if (target == current)
+        return;
+    list_.SetItemIndex(target);
+    emit clicked();
+}
+
+void OptionListWidget::focusInEvent(QFocusEvent* event) {
+    update(ItemRect(list_.ItemIndex()));
+    QWidget::focusInEvent(event);
+}
+
+void OptionListWidget::focusOutEvent(QFocusEvent* event) {
+    update(ItemRect(list_.ItemIndex()));
+    QWidget::focusOutEvent(event);
+}
+
+void OptionListWidget::itemChanged(int item) {
+    if (item >= 0) {
+        update(ItemRect(item));
+        return;
+    }
+    // The current item moved: the focus rectangle leaves one item and reaches another.
+    update(ItemRect(paintedCurrent_));
+    paintedCurrent_ = list_.ItemIndex();
+    update(ItemRect(paintedCurrent_));
+}
+
+void CheckListBoxDrawItem(QPainter& painter, const OptionListWidget& list, int index,
+                          const QRect& textArea) {
+    const QPalette& palette = list.palette();
+    painter.save();
+    painter.fillRect(textArea, palette.color(QPalette::Base));
+    painter.setClipRect(textArea, Qt::IntersectClip);
+    painter.setFont(list.font());
+    painter.setPen(palette.color(QPalette::Text));
+    painter.setBackground(palette.color(QPalette::Base));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    const std::string_view text = list.List().OptionText(index);
+    painter.drawText(textArea.left(), textArea.top() + 1 + list.fontMetrics().ascent(),
+                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter.restore();
+}
+
+}  // namespace vvgron

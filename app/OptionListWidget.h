@@ -1,0 +1,70 @@
+// The window's option list: shows one model OptionList as radio items in columns and turns
+// mouse and keyboard input into the list's toggles and click reports.
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+class QPainter;
+
+namespace vvgron {
+
+class OptionList;
+
+class OptionListWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kItemHeight = 18;
+    // The radio glyph's 16 pixels plus 2; the text area begins to its right.
+    static constexpr int kCheckAreaWidth = 18;
+
+    // Shows `list`, which must outlive the widget, in `columns` columns. Takes the keyboard
+    // focus by mouse and Tab.
+    OptionListWidget(OptionList& list, int columns, QWidget* parent = nullptr);
+    ~OptionListWidget() override;
+
+    OptionList& List() const { return list_; }
+    int Columns() const { return columns_; }
+
+    // (width + Columns - 3) div Columns, so it follows the widget's width.
+    int ColumnWidth() const;
+    // How many items one column holds: as many as fit into the height, at least one.
+    int ItemsPerColumn() const;
+    // The whole item, one column wide and kItemHeight high; items fill a column from the top
+    // down before the next column begins. A null rectangle for an item that does not exist.
+    QRect ItemRect(int item) const;
+    QRect CheckArea(int item) const;
+    QRect TextArea(int item) const;
+    // The item whose rectangle holds the point, or -1.
+    int ItemAt(QPoint point) const;
+
+signals:
+    // The click report: a left press on an item (after it has become current and, in the
+    // check area, has been toggled) or a keyboard move of the current item.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void itemChanged(int item);
+    void drawGlyph(QPainter& painter, int item) const;
+
+    OptionList& list_;
+    int columns_;
+    int paintedCurrent_ = -1;  // the item that carries the focus rectangle on screen
+};
+
+// The draw handler shared by all lists: fills the text area with the list's background and
+// writes the option's text in the list's text colour one pixel below the area's top, clipped
+// to the area. Whether the item is current, focused or enabled is not consulted, so disabled
+// options read like any other and nothing is highlighted.
+void CheckListBoxDrawItem(QPainter& painter, const OptionListWidget& list, int index,
+                          const QRect& textArea);
+
+}  // namespace vvgron

@@ -1,0 +1,102 @@
+#include "SaveFlow.h"
+
+#include <vector>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include "Layout.h"
+#include "PdfDocument.h"
+#include "SafeFile.h"
+
+namespace vvgron {
+
+DialogSavePrompts::DialogSavePrompts(QWidget* parent) : parent_(parent) {}
+
+DialogSavePrompts::~DialogSavePrompts() = default;
+
+std::optional<std::string> DialogSavePrompts::AskFileName(const std::string& initial) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Файл Adobe PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // Replacing an existing file is confirmed by the dialog; the writer then asks nothing.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!initial.empty())
+        dialog.selectFile(QString::fromStdString(initial));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void DialogSavePrompts::ShowError(const std::string& text) {
+    QMessageBox::critical(parent_, QStringLiteral("Ошибка"), QString::fromStdString(text));
+}
+
+void DialogSavePrompts::ShowProgress(int page, int pageCount) {
+    if (!progress_) {
+        // Qt shows the window only when the writing takes longer than its minimum duration.
+        progress_ = std::make_unique<QProgressDialog>(parent_);
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setCancelButton(nullptr);
+        progress_->setAutoReset(false);
+        progress_->setRange(0, pageCount);
+    }
+    progress_->setLabelText(QStringLiteral("Экспорт страницы %1").arg(page));
+    progress_->setValue(page - 1);
+}
+
+void DialogSavePrompts::EndProgress() {
+    progress_.reset();
+}
+
+SaveFlow::SaveFlow(SavePrompts& prompts, MetricsLoader loadMetrics)
+    : prompts_(prompts), loadMetrics_(std::move(loadMetrics)) {}
+
+void SaveFlow::Save(const RowTable& rows, const SelectionState& selection,
+                    const WindowFields& fields) {
+    if (running_)
+        return;
+    running_ = true;
+    struct Finish {
+        bool& running;
+        ~Finish() { running = false; }
+    } finish{running_};
+
+    // The document is built before the dialog, so it shows the window as it was at the click.
+    const auto metrics = loadMetrics_();
+    if (!metrics) {
+        ShowErrors(metrics.error().message);
+        return;
+    }
+    const std::vector<Page> pages =
+        LayoutQuestionnaire(BindReportData(rows, selection, fields), *metrics.value());
+
+    const std::optional<std::string> path = prompts_.AskFileName(fileName_);
+    if (!path)
+        return;
+    fileName_ = *path;
+
+    const int pageCount = static_cast<int>(pages.size());
+    Result<std::string> bytes = WriteQuestionnairePdf(
+        pages, *metrics.value(),
+        [this, pageCount](int page) { prompts_.ShowProgress(page, pageCount); });
+    std::optional<Error> failure;
+    if (!bytes) {
+        failure = bytes.error();
+    } else {
+        failure = ReplaceFileContents(fileName_, bytes.value());
+    }
+    prompts_.EndProgress();
+    if (failure)
+        ShowErrors(failure->message);
+}
+
+void SaveFlow::ShowErrors(const std::string& errors) {
+    prompts_.ShowError(std::string(kSaveErrorHeading) + "\n" + errors);
+}
+
+}  // namespace vvgron

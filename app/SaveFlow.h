@@ -1,0 +1,83 @@
+// The save button's work: build the questionnaire document from the window's state, ask for
+// the file, write it, and remember the file for the next save.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Error.h"
+#include "FontMetrics.h"
+#include "ReportData.h"
+#include "RowTable.h"
+#include "SelectionState.h"
+#include "SystemFonts.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace vvgron {
+
+// The dialogs of a save, behind an interface so that tests answer them without windows.
+class SavePrompts {
+public:
+    virtual ~SavePrompts() = default;
+    // Asks for the PDF file to write, offering `initial` (a full path, or empty); the chosen
+    // full path, or nothing when the user cancels.
+    virtual std::optional<std::string> AskFileName(const std::string& initial) = 0;
+    // Shows the error box with the whole text given.
+    virtual void ShowError(const std::string& text) = 0;
+    // Called before page `page` (1-based) of `pageCount` is written.
+    virtual void ShowProgress(int page, int pageCount) = 0;
+    // Called once the writing has ended, whether it succeeded or not.
+    virtual void EndProgress() = 0;
+};
+
+// The real dialogs: the save-file dialog, the critical message box "Ошибка" and a window-modal
+// progress window "Экспорт страницы %d", all over `parent`.
+class DialogSavePrompts : public SavePrompts {
+public:
+    explicit DialogSavePrompts(QWidget* parent);
+    ~DialogSavePrompts() override;
+
+    std::optional<std::string> AskFileName(const std::string& initial) override;
+    void ShowError(const std::string& text) override;
+    void ShowProgress(int page, int pageCount) override;
+    void EndProgress() override;
+
+private:
+    QWidget* parent_;
+    std::unique_ptr<QProgressDialog> progress_;
+};
+
+// Where a save takes the document's font metrics from.
+using MetricsLoader = std::function<Result<std::shared_ptr<const FontMetrics>>()>;
+
+// The first line of every error box of a save; the errors follow it, one per line.
+inline constexpr std::string_view kSaveErrorHeading = "Были обнаружены следующие ошибки:";
+
+class SaveFlow {
+public:
+    // `prompts` must outlive the flow.
+    explicit SaveFlow(SavePrompts& prompts, MetricsLoader loadMetrics = LoadArialMetrics);
+
+    // Builds the document first; a failed build shows the error box and ends the save. Then
+    // asks for the file with the remembered name; a cancel ends silently. The chosen path is
+    // remembered before the file is written; a failed write shows the error box. Returns at
+    // once, doing nothing, while another save is running (a dialog may spin the event loop).
+    void Save(const RowTable& rows, const SelectionState& selection, const WindowFields& fields);
+
+    // The full path confirmed at the last save; empty until then.
+    const std::string& RememberedFileName() const { return fileName_; }
+
+private:
+    void ShowErrors(const std::string& errors);
+
+    SavePrompts& prompts_;
+    MetricsLoader loadMetrics_;
+    std::string fileName_;
+    bool running_ = false;
+};
+
+}  // namespace vvgron

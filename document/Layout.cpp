@@ -1,0 +1,458 @@
+#include "Layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PageTemplate.h"
+#include "Utf8.h"
+
+namespace vvgron {
+namespace {
+
+constexpr bool NearlyEqual(double a, double b) {
+    return a - b < 1e-9 && b - a < 1e-9;
+}
+static_assert(NearlyEqual(LinePitch(1), 3.28));
+static_assert(NearlyEqual(LinePitch(10), 15.28));
+static_assert(NearlyEqual(LinePitch(12), 18.00));
+static_assert(NearlyEqual(LinePitch(14), 20.72));
+static_assert(NearlyEqual(LinePitch(16), 23.28));
+
+// A line that fits its box exactly is not pushed over by rounding of the summed advances.
+constexpr double kFitTolerance = 1e-6;  // 1/1000 em
+
+struct WrappedLine {
+    std::string text;  // may end in blanks, which are not measured
+    double width;      // units
+};
+
+// Greedy word wrap: breaks at blanks, breaks a word wider than the box between characters,
+// measures a line without its trailing blanks. Each character is decoded and measured once.
+class LineBreaker {
+public:
+    LineBreaker(const FontMetrics& metrics, const LookStyle& look, double boxWidth)
+        : metrics_(metrics),
+          style_(look.style),
+          unitsPerEm_(look.sizePt / kPointsPerUnit),
+          limit_(boxWidth * 1000 / unitsPerEm_ + kFitTolerance),
+          wrap_(look.wordWrap) {}
+
+    // The text's own lines end at CR LF, LF or CR; an empty text has no lines.
+    std::vector<WrappedLine> Break(std::string_view text) {
+        std::vector<WrappedLine> lines;
+        if (text.empty())
+            return lines;
+        std::size_t pos = 0;
+        for (;;) {
+            const std::size_t start = pos;
+            advance_.clear();
+            offset_.clear();
+            while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
+                offset_.push_back(pos - start);
+                advance_.push_back(metrics_.Advance(style_, DecodeUtf8At(text, pos)));
+            }
+            offset_.push_back(pos - start);
+            BreakParagraph(text.substr(start, pos - start), lines);
+            if (pos == text.size())
+                break;
+            pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
+        }
+        return lines;
+    }
+
+private:
+    // Wraps one line of the text, whose characters' advances and byte offsets are in
+    // advance_ and offset_ (with the paragraph's size after the last one).
+    void BreakParagraph(std::string_view p, std::vector<WrappedLine>& lines) {
+        const std::size_t n = advance_.size();
+        const auto blank = [&](std::size_t i) { return p[offset_[i]] == ' '; };
+        const auto emit = [&](std::size_t from, std::size_t to, double width) {
+            lines.push_back({std::string(p.substr(offset_[from], offset_[to] - offset_[from])),
+                             width * unitsPerEm_ / 1000});
+        };
+
+        std::size_t lineStart = 0;
+        double width = 0;  // of the line up to i, i.e. without its trailing blanks
+        std::size_t i = 0;
+        for (;;) {
+            std::size_t j = i;
+            double blanks = 0;
+            for (; j < n && blank(j); ++j) blanks += advance_[j];
+            if (j == n)
+                break;  // trailing blanks stay in the last line's text, unmeasured
+            std::size_t k = j;
+            double word = 0;
+            for (; k < n && !blank(k); ++k) word += advance_[k];
+
+            if (!wrap_ || width + blanks + word <= limit_) {
+                width += blanks + word;
+                i = k;
+                continue;
+            }
+            if (j > lineStart) {  // the blanks before the word end the line
+                emit(lineStart, j, width);
+                lineStart = j;
+                width = 0;
+            }
+            if (word <= limit_) {
+                width = word;
+                i = k;
+                continue;
+            }
+            // Wider than the box on its own: as many characters as fit, at least one a line.
+            for (std::size_t m = j; m < k; ++m) {
+                if (m > lineStart && width + advance_[m] > limit_) {
+                    emit(lineStart, m, width);
+                    lineStart = m;
+                    width = 0;
+                }
+                width += advance_[m];
+            }
+            i = k;
+        }
+        emit(lineStart, n, width);
+    }
+
+    const FontMetrics& metrics_;
+    FontStyle style_;
+    double unitsPerEm_;  // the font size in units
+    double limit_;       // the box width in 1/1000 em
+    bool wrap_;
+    std::vector<double> advance_;      // of each character of the current paragraph
+    std::vector<std::size_t> offset_;  // of each character's first byte in the paragraph
+};
+
+double RoundHalfToEven(double x) {
+    const double whole = std::floor(x);
+    const double fraction = x - whole;
+    if (fraction != 0.5)
+        return fraction < 0.5 ? whole : whole + 1;
+    return std::fmod(whole, 2) == 0 ? whole : whole + 1;
+}
+
+// A name that a template text writes in brackets, and the text it stands for in `Source`.
+template <typename Source>
+struct NamedText {
+    std::string_view name;
+    std::string Source::*member;
+};
+
+inline constexpr std::array<NamedText<ReportVariables>, 9> kVariables{{
+    {"Наименование организации", &ReportVariables::organisation},
+    {"Адрес и номер телефона организации", &ReportVariables::address},
+    {"ФИО контактного лица", &ReportVariables::contact},
+    {"Количество данного типоисполнения", &ReportVariables::quantity},
+    {"Описание", &ReportVariables::designation},
+    {"Примечание", &ReportVariables::note},
+    {"Код для заказа", &ReportVariables::orderCode},
+    {"Исполнение", &ReportVariables::execution},
+    {"Комплектация", &ReportVariables::equipment},
+}};
+
+inline constexpr std::array<NamedText<ReportRecord>, 2> kRecordFields{{
+    {"frxUserDataSet1.\"Param\"", &ReportRecord::Param},
+    {"frxUserDataSet1.\"Value\"", &ReportRecord::Value},
+}};
+
+// The value of a bracketed name, or nullptr for a name the template does not use.
+const std::string* Lookup(std::string_view name, const ReportVariables& variables,
+                          const ReportRecord* record) {
+    for (const auto& v : kVariables) {
+        if (v.name == name)
+            return &(variables.*v.member);
+    }
+    for (const auto& f : kRecordFields) {
+        if (f.name == name && record != nullptr)
+            return &(record->*f.member);
+    }
+    return nullptr;
+}
+
+// Replaces each bracketed name of the template text; the values themselves are not scanned,
+// so brackets that the user typed print as typed.
+std::string FillText(std::string_view text, const ReportVariables& variables,
+                     const ReportRecord* record) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t open = text.find('[', pos);
+        const std::size_t close = open == std::string_view::npos ? open : text.find(']', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        out.append(text, pos, open - pos);
+        const std::string_view name = text.substr(open + 1, close - open - 1);
+        if (const std::string* value = Lookup(name, variables, record)) {
+            out += *value;
+        } else {
+            out.append(text, open, close + 1 - open);
+        }
+        pos = close + 1;
+    }
+    out.append(text, pos);
+    return out;
+}
+
+struct PreparedCell {
+    const CellTemplate* cell;
+    const LookStyle* look;
+    double height;  // after growth and filling
+    double pitch;
+    std::vector<WrappedLine> lines;
+
+    double bottom() const { return cell->top + height; }
+    // Band-relative top of line k's character cell.
+    double lineTop(std::size_t k) const {
+        return cell->top + cell->gapY + static_cast<double>(k) * pitch;
+    }
+};
+
+// One band with its texts filled, wrapped and measured, ready to be put on a page.
+struct PreparedBand {
+    double height;
+    std::vector<PreparedCell> cells;
+    // The bands of the sequence that keep their chain together and whose chain holds this
+    // band, outermost first.
+    std::vector<int> keepers;
+};
+
+PreparedBand PrepareBand(const BandTemplate& band, const ReportData& data,
+                         const ReportRecord* record, const FontMetrics& metrics) {
+    PreparedBand out{band.height, {}, {}};
+    double lowest = 0;
+    for (const CellTemplate& cell : band.cells) {
+        const LookStyle& look = StyleOf(cell.look);
+        PreparedCell prepared{&cell, &look, cell.height, LinePitch(look.sizePt), {}};
+        LineBreaker breaker(metrics, look, cell.width - 2 * cell.gapX);
+        prepared.lines = breaker.Break(FillText(cell.text, data.variables, record));
+        if (cell.growth == Growth::Fixed) {
+            // Lines below a fixed cell would be clipped away entirely.
+            auto& lines = prepared.lines;
+            std::size_t shown = 0;
+            while (shown < lines.size() && prepared.lineTop(shown) < prepared.bottom()) ++shown;
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(shown), lines.end());
+        } else {
+            // The half of the bottom frame line counts; the result is whole units.
+            const double natural = RoundHalfToEven(
+                static_cast<double>(prepared.lines.size()) * prepared.pitch + 2 * cell.gapY + 0.5);
+            prepared.height = std::max(cell.height, natural);
+        }
+        lowest = std::max(lowest, prepared.bottom());
+        out.cells.push_back(std::move(prepared));
+    }
+    for (PreparedCell& cell : out.cells) {
+        if (cell.cell->growth == Growth::Fills)
+            cell.height = lowest - cell.cell->top;
+    }
+    if (band.grows)
+        out.height = lowest;
+    return out;
+}
+
+// The bands in the order they are placed: the title with its children, one data row per
+// visible record, the footer with its children.
+std::vector<PreparedBand> PrepareSequence(const ReportData& data, const FontMetrics& metrics) {
+    std::vector<PreparedBand> sequence;
+    const auto addChain = [&](int first, const ReportRecord* record) {
+        std::vector<int> keepers;
+        for (int b = first; b != kNoChild; b = kBands[b].child) {
+            PreparedBand band = PrepareBand(kBands[b], data, record, metrics);
+            band.keepers = keepers;
+            if (kBands[b].keepWithChild)
+                keepers.push_back(static_cast<int>(sequence.size()));
+            sequence.push_back(std::move(band));
+        }
+    };
+    addChain(ReportTitle1, nullptr);
+    for (const ReportRecord& record : data.records) {
+        if (record.Visible)
+            addChain(MasterData1, &record);
+    }
+    addChain(Footer1, nullptr);
+    return sequence;
+}
+
+// Stacks the prepared bands on pages: page breaks, keeping chains together, and splitting
+// a band taller than a page at a line boundary.
+class Paginator {
+public:
+    Paginator(const std::vector<PreparedBand>& bands, const FontMetrics& metrics)
+        : bands_(bands),
+          ascent_{metrics.Descriptor(FontStyle::Regular).ascent,
+                  metrics.Descriptor(FontStyle::Bold).ascent} {}
+
+    std::vector<Page> Run() {
+        pages_.emplace_back();
+        for (int s = 0; s < static_cast<int>(bands_.size()); ++s) Place(s);
+        return std::move(pages_);
+    }
+
+private:
+    struct BandOnPage {
+        int band;
+        std::size_t firstCell;  // index into the page's cells
+    };
+
+    double Available() const { return kPrintableHeight - y_; }
+
+    void NewPage() {
+        pages_.emplace_back();
+        onPage_.clear();
+        y_ = 0;
+    }
+
+    void Place(int s) {
+        const PreparedBand& band = bands_[s];
+        if (band.height <= Available()) {
+            PlaceWhole(s);
+        } else if (band.height > kPrintableHeight) {
+            PlaceSplit(s);
+        } else {
+            const int moved = ChainStartToMove(band);
+            if (moved < 0) {
+                NewPage();
+                PlaceWhole(s);
+                return;
+            }
+            const auto first = std::find_if(onPage_.begin(), onPage_.end(),
+                                            [&](const BandOnPage& b) { return b.band == moved; });
+            auto& cells = pages_.back().cells;
+            cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(first->firstCell), cells.end());
+            NewPage();
+            for (int t = moved; t <= s; ++t) Place(t);
+        }
+    }
+
+    // The outermost keeping band of s's chains that stands on this page but does not open
+    // it (a chain that opens the page would only move to the next page with it), or -1.
+    int ChainStartToMove(const PreparedBand& band) const {
+        for (int keeper : band.keepers) {
+            for (std::size_t i = 1; i < onPage_.size(); ++i) {
+                if (onPage_[i].band == keeper)
+                    return keeper;
+            }
+        }
+        return -1;
+    }
+
+    void PlaceWhole(int s) {
+        std::vector<std::size_t> next(bands_[s].cells.size(), 0);
+        Emit(s, 0, bands_[s].height, next);
+        y_ += bands_[s].height;
+    }
+
+    void PlaceSplit(int s) {
+        const PreparedBand& band = bands_[s];
+        std::vector<std::size_t> next(band.cells.size(), 0);
+        double from = 0;
+        for (;;) {
+            if (band.height - from <= Available()) {
+                Emit(s, from, band.height, next);
+                y_ += band.height - from;
+                return;
+            }
+            double cut = ChooseCut(band, next, from, from + Available());
+            if (cut <= from) {
+                if (y_ > 0) {  // nothing of it would stand here: start it on the next page
+                    NewPage();
+                    continue;
+                }
+                cut = from + Available();  // a line taller than a page, cut through it
+            }
+            Emit(s, from, cut, next);
+            NewPage();
+            from = cut;
+        }
+    }
+
+    // The lowest band-relative position at or above `limit` that cuts through no text line,
+    // and that leaves no cell starting below `from` without any of its lines.
+    double ChooseCut(const PreparedBand& band, const std::vector<std::size_t>& next, double from,
+                     double limit) const {
+        double cut = limit;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t c = 0; c < band.cells.size(); ++c) {
+                const PreparedCell& cell = band.cells[c];
+                if (cell.cell->top >= cut || cell.bottom() <= from)
+                    continue;
+                std::size_t k = next[c];
+                while (k < cell.lines.size() && cell.lineTop(k) + cell.pitch <= cut) ++k;
+                if (k == cell.lines.size() || cell.lineTop(k) >= cut)
+                    continue;
+                double candidate = cell.lineTop(k);
+                if (k == next[c] && cell.cell->top >= from)
+                    candidate = cell.cell->top;
+                if (candidate < cut) {
+                    cut = candidate;
+                    moved = true;
+                }
+            }
+        }
+        return cut;
+    }
+
+    // Puts the part [from, to) of band s at the current position; `next` holds each cell's
+    // first line not yet put on a page.
+    void Emit(int s, double from, double to, std::vector<std::size_t>& next) {
+        Page& page = pages_.back();
+        onPage_.push_back({s, page.cells.size()});
+        const double shift = kPageMargin + y_ - from;
+        const PreparedBand& band = bands_[s];
+        for (std::size_t c = 0; c < band.cells.size(); ++c) {
+            const PreparedCell& prepared = band.cells[c];
+            const CellTemplate& cell = *prepared.cell;
+            const LookStyle& look = *prepared.look;
+            const double top = std::max(cell.top, from);
+            const double bottom = std::min(prepared.bottom(), to);
+            if (bottom <= top)
+                continue;
+
+            PlacedCell placed;
+            placed.name = std::string(cell.name);
+            placed.box = {kPageMargin + cell.left, top + shift, cell.width, bottom - top};
+            placed.fill = look.fill;
+            placed.frame = {look.framed, look.framed, look.framed, look.framed};
+            placed.style = look.style;
+            placed.fontSizePt = look.sizePt;
+            placed.textColor = look.textColor;
+
+            const double sizeUnits = look.sizePt / kPointsPerUnit;
+            const double ascent = ascent_[look.style == FontStyle::Bold ? 1 : 0] * sizeUnits / 1000;
+            const double boxLeft = kPageMargin + cell.left + cell.gapX;
+            const double boxWidth = cell.width - 2 * cell.gapX;
+            for (std::size_t& k = next[c]; k < prepared.lines.size(); ++k) {
+                const double lineTop = prepared.lineTop(k);
+                if (lineTop >= to)
+                    break;
+                const WrappedLine& line = prepared.lines[k];
+                double x = boxLeft;
+                if (look.align == Align::Centre)
+                    x += (boxWidth - line.width) / 2;
+                if (look.align == Align::Right)
+                    x += boxWidth - line.width;
+                placed.lines.push_back({line.text, x, lineTop + shift + ascent, line.width});
+            }
+            page.cells.push_back(std::move(placed));
+        }
+    }
+
+    const std::vector<PreparedBand>& bands_;
+    double ascent_[2];  // 1/1000 em, regular and bold
+    std::vector<Page> pages_;
+    std::vector<BandOnPage> onPage_;
+    double y_ = 0;  // from the top of the printable area
+};
+
+}  // namespace
+
+std::vector<Page> LayoutQuestionnaire(const ReportData& data, const FontMetrics& metrics) {
+    const std::vector<PreparedBand> sequence = PrepareSequence(data, metrics);
+    return Paginator(sequence, metrics).Run();
+}
+
+}  // namespace vvgron

@@ -1,0 +1,283 @@
+#include "OptionListWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTest>
+
+#include "OptionList.h"
+#include "WindowFixture.h"
+
+namespace vvgron {
+namespace {
+
+constexpr std::array<std::string_view, 4> kOptions{"один", "два", "три", "четыре"};
+
+struct Shape {
+    int columns;
+    QSize size;
+};
+constexpr Shape kOneRow{8, {563, 18}};
+constexpr Shape kOneColumn{1, {563, 72}};
+
+// A list shown in an active window, with its state changes and click reports counted.
+class ListUnderTest {
+public:
+    explicit ListUnderTest(Shape shape, std::span<const std::string_view> options = kOptions)
+        : list(0, options), widget(new OptionListWidget(list, shape.columns, &window)) {
+        widget->setGeometry(QRect(QPoint(4, 4), shape.size));
+        window.resize(shape.size + QSize(8, 8));
+        list.OnStateChange = [this](OptionList&, int index) { stateChanges.push_back(index); };
+        QObject::connect(widget, &OptionListWidget::clicked, [this] { ++clickReports; });
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+    }
+
+    QImage Image(const QRect& area) const { return widget->grab().toImage().copy(area); }
+
+    OptionList list;
+    QWidget window;
+    OptionListWidget* widget;
+    std::vector<int> stateChanges;
+    int clickReports = 0;
+    bool active = false;
+};
+
+void Press(OptionListWidget& w, QRect area, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(&w, button, {}, area.center());
+    QTest::mouseRelease(&w, button, {}, area.center());
+}
+
+struct InputCase {
+    const char* name;
+    Shape shape;
+    int current;  // the current item before the input
+    std::function<void(OptionListWidget&)> input;
+    int checked, currentAfter;
+    std::vector<int> stateChanges;
+    int clickReports;
+};
+
+// Option 0 is checked and option 1 disabled before every input.
+TEST(OptionListWidgetTest, MouseAndKeyboardFollowTheListRules) {
+    using W = OptionListWidget;
+    const auto key = [](Qt::Key k) { return [k](W& w) { QTest::keyClick(&w, k); }; };
+    const InputCase cases[] = {
+        {"press on an enabled option's glyph",
+         kOneRow,
+         -1,
+         [](W& w) { Press(w, w.CheckArea(2)); },
+         2,
+         2,
+         {2},
+         1},
+        {"press on an enabled option's text",
+         kOneRow,
+         -1,
+         [](W& w) { Press(w, w.TextArea(2)); },
+         0,
+         2,
+         {},
+         1},
+        {"press on the checked option's glyph",
+         kOneRow,
+         -1,
+         [](W& w) { Press(w, w.CheckArea(0)); },
+         0,
+         0,
+         {},
+         1},
+        {"press on a disabled option's glyph",
+         kOneRow,
+         -1,
+         [](W& w) { Press(w, w.CheckArea(1)); },
+         0,
+         1,
+         {},
+         1},
+        {"right button",
+         kOneRow,
+         -1,
+         [](W& w) { Press(w, w.CheckArea(2), Qt::RightButton); },
+         0,
+         -1,
+         {},
+         0},
+        {"middle button",
+         kOneRow,
+         -1,
+         [](W& w) { Press(w, w.CheckArea(2), Qt::MiddleButton); },
+         0,
+         -1,
+         {},
+         0},
+        {"press beside the last item",
+         kOneRow,
+         -1,
+         [](W& w) { Press(w, w.CheckArea(3).translated(3 * w.ColumnWidth(), 0)); },
+         0,
+         -1,
+         {},
+         0},
+        {"double click on a glyph",
+         kOneRow,
+         -1,
+         [](W& w) { testing_support::DoubleClick(&w, w.CheckArea(2).center()); },
+         2,
+         2,
+         {2},
+         2},
+        {"Right without a current item", kOneRow, -1, key(Qt::Key_Right), 0, 0, {}, 1},
+        {"Right onto a disabled option", kOneRow, 0, key(Qt::Key_Right), 0, 1, {}, 1},
+        {"Left at the first item", kOneRow, 0, key(Qt::Key_Left), 0, 0, {}, 0},
+        {"End", kOneRow, 0, key(Qt::Key_End), 0, 3, {}, 1},
+        {"Home", kOneRow, 2, key(Qt::Key_Home), 0, 0, {}, 1},
+        {"Down in one column", kOneColumn, 2, key(Qt::Key_Down), 0, 3, {}, 1},
+        {"Up in one column", kOneColumn, 2, key(Qt::Key_Up), 0, 1, {}, 1},
+        {"Down at the last item", kOneColumn, 3, key(Qt::Key_Down), 0, 3, {}, 0},
+        {"Space on an enabled option", kOneRow, 2, key(Qt::Key_Space), 2, 2, {2}, 0},
+        {"Space on a disabled option", kOneRow, 1, key(Qt::Key_Space), 0, 1, {}, 0},
+        {"Space on the checked option", kOneRow, 0, key(Qt::Key_Space), 0, 0, {}, 0},
+        {"Space without a current item", kOneRow, -1, key(Qt::Key_Space), 0, -1, {}, 0},
+        {"Plus", kOneRow, 2, key(Qt::Key_Plus), 0, 2, {}, 0},
+        {"Minus", kOneRow, 2, key(Qt::Key_Minus), 0, 2, {}, 0},
+    };
+    for (const InputCase& c : cases) {
+        ListUnderTest t(c.shape);
+        ASSERT_TRUE(t.active);
+        t.list.SetOptionEnabled(1, false);
+        t.list.SetItemIndex(c.current);
+        t.widget->setFocus();
+
+        c.input(*t.widget);
+
+        EXPECT_EQ(t.list.CheckedIndex(), c.checked) << c.name;
+        EXPECT_EQ(t.list.ItemIndex(), c.currentAfter) << c.name;
+        EXPECT_EQ(t.stateChanges, c.stateChanges) << c.name;
+        EXPECT_EQ(t.clickReports, c.clickReports) << c.name;
+    }
+}
+
+TEST(OptionListWidgetTest, ItemsFillColumnsFromTheTopDown) {
+    struct Case {
+        int columns;
+        QSize size;
+        int item;
+        QRect rect;
+    };
+    const Case cases[] = {
+        {8, {563, 18}, 3, {213, 0, 71, 18}}, {2, {563, 18}, 1, {281, 0, 281, 18}},
+        {1, {563, 72}, 2, {0, 36, 561, 18}}, {1, {48, 44}, 1, {0, 18, 46, 18}},
+        {2, {100, 36}, 1, {0, 18, 49, 18}},  {2, {100, 36}, 2, {49, 0, 49, 18}},
+    };
+    for (const Case& c : cases) {
+        OptionList list(0, kOptions);
+        OptionListWidget widget(list, c.columns);
+        widget.resize(c.size);
+        EXPECT_EQ(widget.ItemRect(c.item), c.rect) << c.columns << " " << c.item;
+        EXPECT_EQ(widget.CheckArea(c.item), QRect(c.rect.topLeft(), QSize(18, 18)));
+        EXPECT_EQ(widget.TextArea(c.item), c.rect.adjusted(18, 0, 0, 0));
+        EXPECT_EQ(widget.ItemAt(c.rect.center()), c.item);
+    }
+
+    OptionList list(0, kOptions);
+    OptionListWidget narrow(list, 1);
+    narrow.resize(48, 44);
+    // Below the two items that a column of 44 pixels holds there is no item.
+    EXPECT_EQ(narrow.ItemAt({10, 40}), -1);
+    EXPECT_EQ(narrow.ItemRect(4), QRect());
+}
+
+TEST(OptionListWidgetTest, DisabledOptionsAndTheCurrentItemDrawTheirTextAsAnyOther) {
+    ListUnderTest t(kOneRow);
+    ASSERT_TRUE(t.active);
+    t.widget->clearFocus();
+    const QImage text = t.Image(t.widget->TextArea(2));
+    const QImage glyph = t.Image(t.widget->CheckArea(2));
+
+    t.list.SetOptionEnabled(2, false);
+    EXPECT_EQ(t.Image(t.widget->TextArea(2)), text);
+    EXPECT_NE(t.Image(t.widget->CheckArea(2)), glyph) << "the glyph shows the disabled option";
+
+    t.list.SetItemIndex(2);
+    EXPECT_EQ(t.Image(t.widget->TextArea(2)), text) << "the current item is not highlighted";
+
+    t.widget->setFocus();
+    EXPECT_NE(t.Image(t.widget->TextArea(2)), text) << "the focused list marks its current item";
+    t.widget->clearFocus();
+    EXPECT_EQ(t.Image(t.widget->TextArea(2)), text);
+}
+
+TEST(OptionListWidgetTest, TheGlyphShowsTheCheckedOption) {
+    ListUnderTest t(kOneRow);
+    ASSERT_TRUE(t.active);
+    const QImage unchecked = t.Image(t.widget->CheckArea(2));
+    EXPECT_EQ(t.Image(t.widget->CheckArea(3)), unchecked);
+    t.list.SetCheckedIndex(2);
+    EXPECT_NE(t.Image(t.widget->CheckArea(2)), unchecked);
+    EXPECT_EQ(t.Image(t.widget->CheckArea(0)), unchecked);
+}
+
+TEST(OptionListWidgetTest, TextWiderThanItsAreaStopsAtTheColumnsEdge) {
+    constexpr std::array<std::string_view, 2> wide{
+        "очень длинный текст, которому одной колонки мало", "два"};
+    constexpr std::array<std::string_view, 2> narrow{"один", "два"};
+    ListUnderTest t(kOneRow, wide);
+    ListUnderTest reference(kOneRow, narrow);
+    ASSERT_TRUE(t.active && reference.active);
+    t.widget->clearFocus();
+    reference.widget->clearFocus();
+    EXPECT_EQ(t.Image(t.widget->ItemRect(1)), reference.Image(reference.widget->ItemRect(1)));
+
+    // The wide text does reach the right edge of its own area.
+    const QColor background = t.widget->palette().color(QPalette::Base);
+    const QImage first = t.Image(t.widget->TextArea(0));
+    bool inkAtEdge = false;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = first.width() - 8; x < first.width(); ++x) {
+            inkAtEdge = inkAtEdge || first.pixelColor(x, y) != background;
+        }
+    }
+    EXPECT_TRUE(inkAtEdge);
+}
+
+// Records the regions that the widget paints.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+TEST(OptionListWidgetTest, AChangeRepaintsOnlyTheItemsInvolved) {
+    ListUnderTest t(kOneRow);
+    ASSERT_TRUE(t.active);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
+    QApplication::processEvents();
+    PaintRecorder recorder;
+    t.widget->installEventFilter(&recorder);
+
+    t.list.SetCheckedIndex(2);
+    t.list.SetOptionEnabled(3, false);
+    QApplication::processEvents();
+
+    const QRegion involved =
+        QRegion(t.widget->ItemRect(0)) + t.widget->ItemRect(2) + t.widget->ItemRect(3);
+    EXPECT_FALSE(recorder.painted.isEmpty());
+    EXPECT_TRUE((recorder.painted - involved).isEmpty());
+    EXPECT_FALSE(recorder.painted.contains(t.widget->ItemRect(1)));
+}
+
+}  // namespace
+}  // namespace vvgron

@@ -1,0 +1,119 @@
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "WindowFixture.h"
+
+namespace vvgron {
+namespace {
+
+using testing_support::ShownWindow;
+
+class SaveFlowTest : public ShownWindow {
+protected:
+    void Save() { QTest::mouseClick(Child("Button1"), Qt::LeftButton); }
+
+    std::string PathInTemp(const char* name) const {
+        return temp.filePath(QString::fromUtf8(name)).toStdString();
+    }
+
+    QTemporaryDir temp;
+};
+
+QByteArray ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString PdfText(const std::string& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(path),
+                     QStringLiteral("-")});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+TEST_F(SaveFlowTest, CancelEndsTheSaveSilently) {
+    prompts.answers = {std::nullopt};
+    Save();
+    EXPECT_EQ(prompts.offered, std::vector<std::string>{""});
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_TRUE(prompts.pages.empty());
+    EXPECT_EQ(form.Saving().RememberedFileName(), "");
+}
+
+TEST_F(SaveFlowTest, TheConfirmedFileHoldsTheChosenRowsAndIsOfferedAgain) {
+    ASSERT_TRUE(temp.isValid());
+    const std::string path = PathInTemp("опросный лист.pdf");
+    Click(RatedCurrent, 3);
+    Child<QLineEdit>("Edit3")->setText(QStringLiteral("ООО «Ромашка» 'Север'"));
+    prompts.answers = {path};
+    Save();
+
+    EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+    EXPECT_EQ(form.Saving().RememberedFileName(), path);
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.startsWith("%PDF-1.5"));
+    ASSERT_FALSE(prompts.pages.empty());
+    EXPECT_EQ(prompts.pages.front(), 1);
+    EXPECT_EQ(prompts.progressEnded, 1);
+    const QString text = PdfText(path);
+    for (const char* shown :
+         {"Номинальный ток", "2000 А", "275 mm", "310/252", "ООО «Ромашка» 'Север'"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    }
+
+    // A cancelled second save offers the same file and leaves it untouched.
+    Click(RatedCurrent, 0);
+    prompts.answers = {std::nullopt};
+    Save();
+    EXPECT_EQ(prompts.offered, (std::vector<std::string>{"", path}));
+    EXPECT_EQ(ReadFile(path), written);
+    EXPECT_EQ(form.Saving().RememberedFileName(), path);
+}
+
+TEST_F(SaveFlowTest, AFailedWriteShowsTheFileInTheErrorBoxAndKeepsTheName) {
+    const std::string path = PathInTemp("нет такой папки/лист.pdf");
+    prompts.answers = {path, std::nullopt};
+    Save();
+
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    const std::string& box = prompts.errors.front();
+    EXPECT_EQ(box.rfind("Были обнаружены следующие ошибки:\n", 0), 0u) << box;
+    EXPECT_NE(box.find(path), std::string::npos) << box;
+    EXPECT_EQ(prompts.progressEnded, 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+
+    Save();
+    EXPECT_EQ(prompts.offered, (std::vector<std::string>{"", path}));
+}
+
+TEST_F(SaveFlowTest, NoSecondSaveStartsWhileOneRuns) {
+    prompts.onAsk = [this] { form.Button1Click(); };
+    prompts.answers = {std::nullopt, std::nullopt};
+    Save();
+    EXPECT_EQ(prompts.offered.size(), 1u);
+}
+
+class SaveWithoutFontsTest : public ShownWindow {
+protected:
+    SaveWithoutFontsTest()
+        : ShownWindow([] {
+              return Result<std::shared_ptr<const FontMetrics>>(Error{"Не найден шрифт «Arial»"});
+          }) {}
+};
+
+TEST_F(SaveWithoutFontsTest, AFailedBuildShowsTheErrorsAndAsksNothing) {
+    prompts.answers = {std::string("/tmp/never.pdf")};
+    QTest::mouseClick(Child("Button1"), Qt::LeftButton);
+    EXPECT_EQ(prompts.errors, std::vector<std::string>{
+                                  "Были обнаружены следующие ошибки:\nНе найден шрифт «Arial»"});
+    EXPECT_TRUE(prompts.offered.empty());
+    EXPECT_EQ(form.Saving().RememberedFileName(), "");
+}
+
+}  // namespace
+}  // namespace vvgron

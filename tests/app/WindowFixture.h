@@ -1,0 +1,109 @@
+// The shown main window with its save dialogs answered by the test, and the user's gestures
+// on its option lists.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTest>
+
+#include "MainFrm.h"
+#include "OptionListWidget.h"
+
+namespace vvgron::testing_support {
+
+// Answers the save's dialogs from a queue and records what they were shown.
+class ScriptedPrompts : public SavePrompts {
+public:
+    std::optional<std::string> AskFileName(const std::string& initial) override {
+        offered.push_back(initial);
+        if (onAsk)
+            onAsk();
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void ShowProgress(int page, int /*pageCount*/) override { pages.push_back(page); }
+    void EndProgress() override { ++progressEnded; }
+
+    std::deque<std::optional<std::string>> answers;  // nothing: the user cancels
+    std::function<void()> onAsk;                     // runs while the dialog would be open
+    std::vector<std::string> offered;                // the initial names, one per dialog
+    std::vector<std::string> errors;                 // the texts of the error boxes
+    std::vector<int> pages;
+    int progressEnded = 0;
+};
+
+enum class Area { Check, Text };
+
+// A double click as the platform delivers it: press, release, double-click press, release.
+inline void DoubleClick(QWidget* widget, QPoint point) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+}
+
+// The main window, shown and active, so that focus behaves as on a desktop.
+class ShownWindow : public ::testing::Test {
+protected:
+    explicit ShownWindow(MetricsLoader loadMetrics = LoadArialMetrics)
+        : form(&prompts, std::move(loadMetrics)) {}
+
+    void SetUp() override {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    OptionListWidget& List(int parameter) {
+        auto* list = form.findChild<OptionListWidget*>(
+            QStringLiteral("JvxCheckListBox%1").arg(parameter + 1));
+        EXPECT_NE(list, nullptr);
+        return *list;
+    }
+
+    // A left click on an option, in its glyph's check area or on its text.
+    void Click(int parameter, int item, Area area = Area::Check) {
+        OptionListWidget& list = List(parameter);
+        const QRect target = area == Area::Check ? list.CheckArea(item) : list.TextArea(item);
+        QTest::mouseClick(&list, Qt::LeftButton, {}, target.center());
+    }
+
+    // Types text as key presses; Qt's ASCII helpers cannot type Cyrillic.
+    static void Type(QWidget* widget, const QString& text) {
+        for (QChar c : text) {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
+    template <typename T = QWidget>
+    T* Child(const char* name) {
+        return form.findChild<T*>(QLatin1String(name));
+    }
+
+    // The object name of the control that has the focus, or of the named control that
+    // contains it (a spin box focuses its inner line edit).
+    QString FocusName() const {
+        for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+                return w->objectName();
+            }
+        }
+        return {};
+    }
+
+    ScriptedPrompts prompts;
+    MainForm form;
+};
+
+}  // namespace vvgron::testing_support

@@ -1,0 +1,720 @@
+// The PDF file as independent readers see it: qpdf's structure check and JSON view, poppler's
+// fonts, info, text extraction and rendering.
+#include "PdfDocument.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <locale>
+#include <map>
+#include <set>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Layout.h"
+#include "PdfWriter.h"
+#include "PlainControls.h"
+#include "ReportData.h"
+#include "SystemFonts.h"
+#include "Utf8.h"
+
+namespace vvgron {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// --- running the tools ---
+
+std::string Quote(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct Output {
+    int status = -1;
+    std::string text;  // standard output and standard error
+};
+
+Output RunTool(const std::string& command) {
+    Output out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.text.append(buffer, n);
+    const int raw = pclose(pipe);
+    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+fs::path MakeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "vvgron-pdf-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern;
+}
+
+// Runs of white space as one blank, so that text wrapped over several lines compares as one.
+std::string Collapse(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty())
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// --- a face with simple widths, lacking CJK and emoji ---
+
+class FakeMetrics final : public FontMetrics {
+public:
+    bool HasGlyph(FontStyle, char32_t c) const override {
+        return c >= 0x20 && !(c >= 0x4E00 && c <= 0x9FFF) && c < 0x10000;
+    }
+    char32_t DrawnAs(FontStyle style, char32_t c) const override {
+        return HasGlyph(style, c) ? c : U'?';
+    }
+    double Advance(FontStyle style, char32_t c) const override {
+        const char32_t drawn = DrawnAs(style, c);
+        const double width = drawn == U' ' ? 278 : drawn < 0x80 ? 556 : 600;
+        return style == FontStyle::Bold ? width + 30 : width;
+    }
+    FaceDescriptor Descriptor(FontStyle) const override {
+        FaceDescriptor d;
+        d.ascent = 905;
+        d.descent = -212;
+        d.capHeight = 716;
+        d.bboxLeft = -665;
+        d.bboxBottom = -325;
+        d.bboxRight = 2000;
+        d.bboxTop = 1040;
+        d.stemV = 80;
+        return d;
+    }
+};
+
+// --- the sample document ---
+
+constexpr double kLeft = kPageMargin;
+constexpr double kWidth = 718.1107;
+constexpr double kPitch = 15.28;  // 10 pt
+constexpr Rgb kBannerFill{219, 229, 241};
+constexpr Rgb kBannerText{31, 73, 125};
+
+// A cell whose lines start GapX right of its left edge, the first baseline about one ascent
+// below its top.
+PlacedCell TextCell(Rect box, std::vector<std::string> lines, FontStyle style = FontStyle::Regular,
+                    double sizePt = 10) {
+    PlacedCell cell;
+    cell.box = box;
+    cell.frame = FrameSides{true, true, true, true};
+    cell.style = style;
+    cell.fontSizePt = sizePt;
+    const double ascent = 0.905 * sizePt / kPointsPerUnit;
+    const double pitch = sizePt == 10 ? kPitch : sizePt * 1.15 / kPointsPerUnit + 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        cell.lines.push_back(TextLine{lines[i], box.left + 5, box.top + 1 + ascent + i * pitch, 0});
+    }
+    return cell;
+}
+
+// Texts that come back from the file exactly: the code page, what lies beyond it, characters
+// the face lacks, and characters that PDF strings must escape.
+const std::vector<std::string> kTypedTexts = {
+    "Наименование организации",
+    "ООО «Ромашка» (филиал) \\ 'Цех №5'",
+    "Ёлка, ёж, Ђђ, Її, Ґґ — € ‰ ™ • …",
+    "кабель 3×240 мм²",
+    "≤ 5 %",
+    "Ø 12 мм",
+    "Ça, déjà, Æøå",
+    "中文 и 😀",
+};
+
+// More distinct characters beyond the code page than one encoding of 223 codes holds.
+std::vector<std::string> ManyCharacterLines() {
+    std::vector<std::string> lines;
+    std::u32string line;
+    const auto add = [&](char32_t first, char32_t last) {
+        for (char32_t c = first; c <= last; ++c) {
+            line += c;
+            if (line.size() == 40) {
+                lines.push_back(EncodeUtf8(line));
+                line.clear();
+            }
+        }
+    };
+    add(0x0100, 0x017F);  // Latin Extended-A
+    add(0x0180, 0x01BF);  // part of Latin Extended-B
+    add(0x0391, 0x03A1);  // Greek capitals before the gap at U+03A2
+    add(0x03B1, 0x03C9);  // Greek small letters
+    if (!line.empty())
+        lines.push_back(EncodeUtf8(line));
+    return lines;
+}
+
+struct Sample {
+    std::vector<Page> pages;
+    Rect banner, partialFrame, clipped, missingGlyph;
+    TextLine subtitle;
+};
+
+Sample MakeSample() {
+    Sample s;
+    Page first;
+    double y = kPageMargin;
+
+    PlacedCell banner = TextCell({kLeft, y, kWidth, 56.7},
+                                 {"Вакуумные выключатели серии ВВ-ГРОН-10"}, FontStyle::Bold, 16);
+    banner.fill = kBannerFill;
+    banner.textColor = kBannerText;
+    s.banner = banner.box;
+    first.cells.push_back(banner);
+    y += 66;
+
+    PlacedCell subtitle =
+        TextCell({kLeft, y, kWidth, 26.5}, {"Опросный лист"}, FontStyle::Bold, 14);
+    subtitle.frame = {};
+    subtitle.textColor = Rgb{128, 128, 128};
+    subtitle.lines[0].x = kLeft + 300;
+    s.subtitle = subtitle.lines[0];
+    first.cells.push_back(subtitle);
+    y += 30;
+
+    for (const std::string& text : kTypedTexts) {
+        first.cells.push_back(TextCell({kLeft, y, kWidth, 18.9}, {text}));
+        y += 18.9;
+    }
+    s.missingGlyph = first.cells.back().box;
+
+    // Only the left and bottom sides framed.
+    PlacedCell partial = TextCell({kLeft, y + 20, 200, 40}, {});
+    partial.frame = FrameSides{true, false, false, true};
+    s.partialFrame = partial.box;
+    first.cells.push_back(partial);
+
+    // The second line falls below the cell and must be cut off.
+    PlacedCell clipped =
+        TextCell({kLeft + 300, y + 20, 300, 25}, {"ЖЖЖЖЖЖЖЖ", "ЖЖЖЖЖЖЖЖ"}, FontStyle::Bold, 16);
+    s.clipped = clipped.box;
+    first.cells.push_back(clipped);
+
+    Page second;
+    second.cells.push_back(TextCell({kLeft, kPageMargin, kWidth, 300}, ManyCharacterLines()));
+    PlacedCell code = TextCell({kLeft + 566.9, kPageMargin + 310, 151.2, 15.1},
+                               {"ВВГРОН2А10010630У31С00000"}, FontStyle::Regular, 1);
+    code.frame = {};
+    code.lines[0].x = kLeft + 566.9 + 151.2 - 5 - 20;
+    second.cells.push_back(code);
+
+    s.pages = {first, second};
+    return s;
+}
+
+// --- reading the results ---
+
+// The objects of a PDF as qpdf's JSON shows them, keyed "obj:N 0 R" and "trailer".
+json QpdfObjects(const fs::path& file) {
+    const Output out = RunTool("qpdf --json=2 --json-key=qpdf " + Quote(file.string()));
+    if (out.status != 0)
+        return json::object();
+    return json::parse(out.text)["qpdf"][1];
+}
+
+json Resolve(const json& objects, const json& value) {
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (text.size() > 2 && text.compare(text.size() - 2, 2, " R") == 0) {
+            return objects["obj:" + text]["value"];
+        }
+    }
+    return value;
+}
+
+// One decoded page image: 8-bit RGB.
+struct Image {
+    int width = 0, height = 0;
+    std::string pixels;
+
+    int Grey(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return (static_cast<unsigned char>(pixels[i]) + static_cast<unsigned char>(pixels[i + 1]) +
+                static_cast<unsigned char>(pixels[i + 2])) /
+               3;
+    }
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return Rgb{static_cast<std::uint8_t>(pixels[i]), static_cast<std::uint8_t>(pixels[i + 1]),
+                   static_cast<std::uint8_t>(pixels[i + 2])};
+    }
+    // The darkest grey in a rectangle of pixels.
+    int Darkest(int x0, int y0, int x1, int y1) const {
+        int darkest = 255;
+        for (int y = std::max(0, y0); y <= std::min(height - 1, y1); ++y) {
+            for (int x = std::max(0, x0); x <= std::min(width - 1, x1); ++x) {
+                darkest = std::min(darkest, Grey(x, y));
+            }
+        }
+        return darkest;
+    }
+};
+
+constexpr int kRenderDpi = 144;
+constexpr double kPixelsPerUnit = kRenderDpi / 96.0;
+
+int Px(double units) {
+    return static_cast<int>(std::lround(units * kPixelsPerUnit));
+}
+
+Image RenderPage(const fs::path& file, int page, const fs::path& dir) {
+    const fs::path prefix = dir / ("render-" + std::to_string(page));
+    RunTool("pdftoppm -r " + std::to_string(kRenderDpi) + " -f " + std::to_string(page) + " -l " +
+        std::to_string(page) + " -singlefile " + Quote(file.string()) + " " +
+        Quote(prefix.string()));
+    const std::string ppm = ReadFile(prefix.string() + ".ppm");
+    Image image;
+    std::istringstream in(ppm);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> image.width >> image.height >> maxValue;
+    in.get();
+    if (magic != "P6" || maxValue != 255)
+        return Image{};
+    image.pixels = ppm.substr(static_cast<std::size_t>(in.tellg()));
+    if (image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 3) {
+        return Image{};
+    }
+    return image;
+}
+
+// --- the sample written once for the whole suite ---
+
+class PdfFile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = MakeTempDir();
+        sample_ = MakeSample();
+        progress_.clear();
+        const auto bytes = WriteQuestionnairePdf(sample_.pages, metrics_,
+                                                 [](int page) { progress_.push_back(page); });
+        ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+        file_ = dir_ / "sample.pdf";
+        std::ofstream(file_, std::ios::binary) << bytes.value();
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    static inline FakeMetrics metrics_;
+    static inline fs::path dir_, file_;
+    static inline Sample sample_;
+    static inline std::vector<int> progress_;
+};
+
+TEST_F(PdfFile, PassesQpdfCheck) {
+    const Output out = RunTool("qpdf --check " + Quote(file_.string()));
+    EXPECT_EQ(out.status, 0) << out.text;
+    EXPECT_NE(out.text.find("No syntax or stream encoding errors found"), std::string::npos)
+        << out.text;
+}
+
+TEST_F(PdfFile, InfoAsPdfinfoReadsIt) {
+    const Output out = RunTool("pdfinfo " + Quote(file_.string()));
+    ASSERT_EQ(out.status, 0) << out.text;
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(out.text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::size_t value = line.find_first_not_of(' ', colon + 1);
+        fields[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
+    }
+    const std::map<std::string, std::string> expected = {
+        {"PDF version", "1.5"},
+        {"Author", "FastReport"},
+        {"Subject", "FastReport PDF export"},
+        {"Title", ""},
+        {"Keywords", ""},
+        {"Creator", ""},
+        {"Producer", ""},
+        {"Pages", "2"},
+        {"Page size", "595.276 x 841.89 pts (A4)"},
+        {"Encrypted", "no"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(fields[key], value) << key;
+}
+
+TEST_F(PdfFile, FontsAreArialTrueTypeReferencedByName) {
+    const Output out = RunTool("pdffonts " + Quote(file_.string()));
+    ASSERT_EQ(out.status, 0) << out.text;
+    std::istringstream lines(out.text);
+    std::string line;
+    std::getline(lines, line);  // header
+    std::getline(lines, line);  // rule
+    std::map<std::string, int> resourcesByName;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name, type, encoding, embedded, subset, unicode;
+        fields >> name >> type >> encoding >> embedded >> subset >> unicode;
+        ++resourcesByName[name];
+        EXPECT_EQ(type, "TrueType") << line;
+        EXPECT_EQ(embedded, "no") << line;
+        EXPECT_EQ(unicode, "yes") << line;
+    }
+    ASSERT_EQ(resourcesByName.size(), 2u) << out.text;
+    EXPECT_GE(resourcesByName["Arial,Bold"], 1) << out.text;
+    // The code page, then two further encodings for the many characters beyond it.
+    EXPECT_GE(resourcesByName["Arial"], 3) << out.text;
+}
+
+TEST_F(PdfFile, FontDictionariesAgreeWithTheirDescriptorsAndWidths) {
+    const json objects = QpdfObjects(file_);
+    int fonts = 0;
+    for (const auto& [key, object] : objects.items()) {
+        const json& dict = object["value"];
+        if (!dict.is_object() || dict.value("/Type", "") != "/Font")
+            continue;
+        ++fonts;
+        SCOPED_TRACE(key);
+        EXPECT_EQ(dict["/Subtype"], "/TrueType");
+        const int first = dict["/FirstChar"], last = dict["/LastChar"];
+        EXPECT_EQ(Resolve(objects, dict["/Widths"]).size(),
+                  static_cast<std::size_t>(last - first + 1));
+        const json descriptor = Resolve(objects, dict["/FontDescriptor"]);
+        EXPECT_EQ(descriptor["/Flags"], 32);
+        EXPECT_EQ(descriptor["/FontName"], dict["/BaseFont"]);
+        EXPECT_EQ(descriptor["/Ascent"], 905);
+        EXPECT_FALSE(descriptor.contains("/FontFile2"));
+        const json encoding = Resolve(objects, dict["/Encoding"]);
+        EXPECT_TRUE(encoding.contains("/Differences"));
+        EXPECT_TRUE(dict.contains("/ToUnicode"));
+    }
+    EXPECT_GE(fonts, 4);
+}
+
+TEST_F(PdfFile, CatalogTrailerAndDates) {
+    const json objects = QpdfObjects(file_);
+    const json trailer = objects["trailer"]["value"];
+    const json catalog = Resolve(objects, trailer["/Root"]);
+    EXPECT_EQ(catalog["/PageMode"], "/UseNone");
+    EXPECT_EQ(catalog["/ViewerPreferences"], json({{"/PrintScaling", "/None"}}));
+    EXPECT_FALSE(catalog.contains("/Outlines"));
+
+    ASSERT_EQ(trailer["/ID"].size(), 2u);
+    EXPECT_EQ(trailer["/ID"][0], trailer["/ID"][1]);
+    EXPECT_EQ(trailer["/ID"][0].get<std::string>().size(), 2 + 32u);  // "b:" and 16 bytes
+
+    const json info = Resolve(objects, trailer["/Info"]);
+    const std::string date = info["/CreationDate"];
+    EXPECT_EQ(info["/ModDate"], date);
+    EXPECT_EQ(date.size(), std::string("u:D:YYYYMMDDHHmmSS").size()) << date;
+}
+
+TEST_F(PdfFile, ReportsEachPageBeforeWritingIt) {
+    EXPECT_EQ(progress_, (std::vector<int>{1, 2}));
+}
+
+TEST_F(PdfFile, TextComesBackAsTyped) {
+    const Output out =
+        RunTool("pdftotext -raw -enc UTF-8 " + Quote(file_.string()) + " -");
+    ASSERT_EQ(out.status, 0) << out.text;
+    std::vector<std::string> expected = kTypedTexts;
+    expected.push_back("Вакуумные выключатели серии ВВ-ГРОН-10");
+    expected.push_back("Опросный лист");
+    expected.push_back("ВВГРОН2А10010630У31С00000");  // the 1-pt order code
+    for (const std::string& line : ManyCharacterLines()) expected.push_back(line);
+    std::istringstream lines(out.text);
+    std::set<std::string> extracted;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with('\f')) line.erase(0, 1);  // a new page
+        extracted.insert(line);
+    }
+    for (const std::string& text : expected) {
+        EXPECT_TRUE(extracted.contains(text)) << text << "\n" << out.text;
+    }
+}
+
+TEST_F(PdfFile, TextStandsWhereThePageSaysInPoints) {
+    const Output out = RunTool("pdftotext -bbox -f 1 -l 1 " + Quote(file_.string()) + " -");
+    const std::string word = ">Опросный</word>";
+    const std::size_t at = out.text.find(word);
+    ASSERT_NE(at, std::string::npos) << out.text;
+    const std::size_t tag = out.text.rfind("<word", at);
+    std::istringstream attributes(out.text.substr(tag, at - tag));
+    std::map<std::string, double> box;
+    for (std::string item; attributes >> item;) {
+        const std::size_t eq = item.find("=\"");
+        if (eq != std::string::npos)
+            box[item.substr(0, eq)] = std::stod(item.substr(eq + 2));
+    }
+    const double x = sample_.subtitle.x * kPointsPerUnit;
+    const double baseline = sample_.subtitle.baseline * kPointsPerUnit;
+    EXPECT_NEAR(box["xMin"], x, 0.5);
+    EXPECT_LT(box["yMin"], baseline);  // poppler measures y from the top, as the page does
+    EXPECT_GT(box["yMax"], baseline);
+}
+
+TEST_F(PdfFile, RendersFillsFramesAndClipping) {
+    const Image page = RenderPage(file_, 1, dir_);
+    ASSERT_GT(page.width, 0);
+    const Rect& banner = sample_.banner;
+    const Rgb fill = page.At(Px(banner.right() - 10), Px(banner.bottom() - 5));
+    EXPECT_NEAR(fill.r, kBannerFill.r, 2);
+    EXPECT_NEAR(fill.g, kBannerFill.g, 2);
+    EXPECT_NEAR(fill.b, kBannerFill.b, 2);
+    // The banner text is drawn in its colour, not black.
+    bool blueText = false;
+    for (int x = Px(banner.left); x < Px(banner.right()) && !blueText; ++x) {
+        for (int y = Px(banner.top); y < Px(banner.bottom()) && !blueText; ++y) {
+            const Rgb c = page.At(x, y);
+            blueText = c.b > c.r + 60 && c.r < 80;
+        }
+    }
+    EXPECT_TRUE(blueText);
+
+    struct Probe {
+        const char* what;
+        int x0, y0, x1, y1;
+        bool dark;
+    };
+    const Rect& partial = sample_.partialFrame;
+    const Rect& clipped = sample_.clipped;
+    const Rect& missing = sample_.missingGlyph;
+    const int midX = Px(partial.left + partial.width / 2);
+    const int midY = Px(partial.top + partial.height / 2);
+    const Probe probes[] = {
+        {"left side framed", Px(partial.left) - 2, midY, Px(partial.left) + 2, midY, true},
+        {"bottom side framed", midX, Px(partial.bottom()) - 2, midX, Px(partial.bottom()) + 2,
+         true},
+        {"top side open", midX, Px(partial.top) - 2, midX, Px(partial.top) + 2, false},
+        {"right side open", Px(partial.right()) - 2, midY, Px(partial.right()) + 2, midY, false},
+        {"first line drawn", Px(clipped.left + 5), Px(clipped.top + 2), Px(clipped.right() - 5),
+         Px(clipped.bottom() - 2), true},
+        {"second line cut off", Px(clipped.left + 5), Px(clipped.bottom()) + 3,
+         Px(clipped.right() - 5), Px(clipped.bottom() + 25), false},
+        {"missing glyphs replaced visibly", Px(missing.left + 4), Px(missing.top + 3),
+         Px(missing.left + 20), Px(missing.bottom() - 3), true},
+    };
+    for (const Probe& p : probes) {
+        const int darkest = page.Darkest(p.x0, p.y0, p.x1, p.y1);
+        if (p.dark) {
+            EXPECT_LT(darkest, 128) << p.what;
+        } else {
+            EXPECT_GT(darkest, 240) << p.what;
+        }
+    }
+}
+
+// --- numbers ---
+
+// A decimal comma for C++ streams.
+struct CommaPunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+// Switches the C and C++ locales to a decimal comma where one can be had, restoring both.
+class CommaLocale {
+public:
+    explicit CommaLocale(const fs::path& scratch) : cppLocale_(std::locale()) {
+        const char* current = std::setlocale(LC_NUMERIC, nullptr);
+        cLocale_ = current ? current : "C";
+        std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+        cSwitched_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        if (!cSwitched_ && !scratch.empty()) {
+            // No German locale installed: compile one where glibc will look for it.
+            const fs::path path = scratch / "locales";
+            fs::create_directories(path);
+            if (RunTool("localedef -i de_DE -f UTF-8 " + Quote((path / "de_DE.UTF-8").string()))
+                    .status <= 1) {
+                setenv("LOCPATH", path.c_str(), 1);
+                cSwitched_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+            }
+        }
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_NUMERIC, cLocale_.c_str());
+        std::locale::global(cppLocale_);
+        unsetenv("LOCPATH");
+    }
+    bool cSwitched() const { return cSwitched_; }
+
+private:
+    std::locale cppLocale_;
+    std::string cLocale_;
+    bool cSwitched_ = false;
+};
+
+TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 3, "0"},
+        {-0.0, 3, "0"},
+        {-0.0004, 3, "0"},
+        {0.0006, 3, "0.001"},
+        {1.5, 3, "1.5"},
+        {2.0, 3, "2"},
+        {-12.3456, 3, "-12.346"},
+        {595.2755905511812, 3, "595.276"},
+        {841.8897, 3, "841.89"},
+        {1e9, 3, "1000000000"},
+        {0.502, 1, "0.5"},
+        {17.6, 0, "18"},
+        {std::numeric_limits<double>::quiet_NaN(), 3, "0"},
+        {std::numeric_limits<double>::infinity(), 3, "0"},
+    };
+    const fs::path scratch = MakeTempDir();
+    {
+        const CommaLocale comma(scratch);
+        if (!comma.cSwitched())
+            std::cout << "note: no comma locale for C; C++ locale only\n";
+        for (const Case& c : cases) {
+            std::string out;
+            pdf::AppendReal(out, c.value, c.decimals);
+            EXPECT_EQ(out, c.expected) << c.value;
+        }
+        pdf::Content content;
+        content.Rect(0.5, 1.25, 595.2756, 841.8898).LineWidth(0.75).FillRgb(0.1, 0.5, 1);
+        EXPECT_EQ(content.Bytes(), "0.5 1.25 595.276 841.89 re\n0.75 w\n0.1 0.5 1 rg\n");
+
+        // The whole file under the comma locales: the media box keeps its dots.
+        FakeMetrics metrics;
+        const auto bytes = WriteQuestionnairePdf({Page{}}, metrics);
+        ASSERT_TRUE(bytes.ok());
+        EXPECT_NE(bytes.value().find("/MediaBox[0 0 595.276 841.89]"), std::string::npos);
+    }
+    fs::remove_all(scratch);
+}
+
+// --- properties of each file written ---
+
+TEST(PdfDocument, EveryFileGetsItsOwnId) {
+    FakeMetrics metrics;
+    const auto first = WriteQuestionnairePdf({Page{}}, metrics);
+    const auto second = WriteQuestionnairePdf({Page{}}, metrics);
+    ASSERT_TRUE(first.ok() && second.ok());
+    const auto id = [](const std::string& file) {
+        const std::size_t at = file.find("/ID[");
+        return at == std::string::npos ? std::string() : file.substr(at, 4 + 2 * 34 + 1);
+    };
+    EXPECT_FALSE(id(first.value()).empty());
+    EXPECT_NE(id(first.value()), id(second.value()));
+}
+
+TEST(PdfDocument, DatesAreLocalTimeWithoutZone) {
+    const char* oldZone = std::getenv("TZ");
+    const std::string saved = oldZone ? oldZone : "";
+    setenv("TZ", "XYZ-5:30", 1);  // well away from UTC, so that UTC would show
+    tzset();
+    FakeMetrics metrics;
+    const std::time_t before = std::time(nullptr);
+    const auto bytes = WriteQuestionnairePdf({Page{}}, metrics);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(bytes.ok());
+    std::vector<std::string> accepted;
+    for (std::time_t t = before; t <= after; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[32];
+        std::strftime(text, sizeof text, "(D:%Y%m%d%H%M%S)", &local);
+        accepted.push_back(text);
+    }
+    const auto dateOf = [&](const std::string& key) {
+        const std::size_t at = bytes.value().find(key);
+        return at == std::string::npos ? std::string() : bytes.value().substr(at + key.size(), 18);
+    };
+    for (const char* key : {"/CreationDate", "/ModDate"}) {
+        const std::string date = dateOf(key);
+        EXPECT_NE(std::find(accepted.begin(), accepted.end(), date), accepted.end())
+            << key << " " << date;
+    }
+    if (oldZone) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+// --- the real questionnaire with the system's Arial ---
+
+TEST(PdfDocument, DefaultQuestionnaireWithSystemFonts) {
+    const auto metrics = LoadArialMetrics();
+    ASSERT_TRUE(metrics.ok()) << metrics.error().message;
+    PlainWindow window;
+    window.Show();
+    WindowFields fields;
+    fields.organisation = "ООО «Северная энергия»";
+    fields.note = "кабель 3×240 мм², зазор ≤ 5 %, Ø 12, Ça va, 中";
+    fields.designation = window.designation.text;
+    fields.orderCode = window.orderCode.text;
+    fields.spareParts = window.memo.text;
+    const ReportData data =
+        BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(), fields);
+    const std::vector<Page> pages = LayoutQuestionnaire(data, *metrics.value());
+    const auto bytes = WriteQuestionnairePdf(pages, *metrics.value());
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+
+    const fs::path dir = MakeTempDir();
+    const fs::path file = dir / "default.pdf";
+    std::ofstream(file, std::ios::binary) << bytes.value();
+
+    EXPECT_EQ(RunTool("qpdf --check " + Quote(file.string())).status, 0);
+    const Output fonts = RunTool("pdffonts " + Quote(file.string()));
+    EXPECT_NE(fonts.text.find("Arial,Bold"), std::string::npos) << fonts.text;
+
+    std::vector<std::string> expected = {fields.organisation, fields.orderCode,
+                                         fields.designation};
+    for (const ReportRecord& record : data.records) {
+        if (!record.Visible) continue;
+        expected.push_back(Collapse(record.Param));
+        expected.push_back(Collapse(record.Value));
+    }
+    const std::string raw =
+        RunTool("pdftotext -raw -enc UTF-8 " + Quote(file.string()) + " -").text;
+    const std::string collapsed = Collapse(raw);
+    for (const std::string& line : expected) {
+        EXPECT_NE(collapsed.find(line), std::string::npos) << line << "\n" << raw;
+    }
+    // Typed on one line, the note comes back character for character in either mode.
+    const std::string layout =
+        RunTool("pdftotext -layout -enc UTF-8 " + Quote(file.string()) + " -").text;
+    EXPECT_NE(raw.find(fields.note), std::string::npos) << raw;
+    EXPECT_NE(layout.find(fields.note), std::string::npos) << layout;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vvgron

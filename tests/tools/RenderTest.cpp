@@ -1,0 +1,146 @@
+// The headless renderer as a batch user meets it: answers in, codes and exit status out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class Renderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vvgron-render-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the renderer on `answers` (written to a file, or piped when `args` names "-").
+    RunResult Render(const std::string& answers, const std::string& args = "--json") {
+        const fs::path input = dir_ / "answers.json";
+        std::ofstream(input, std::ios::binary) << answers;
+        const char* bin = std::getenv("VVGRON_BIN_DIR");
+        const std::string renderer = std::string(bin ? bin : "build/bin") + "/vvgron-render";
+        const bool piped = args.find(" - ") != std::string::npos || args.rfind("- ", 0) == 0;
+        const std::string command =
+            "'" + renderer + "' " +
+            (piped ? args + " < '" + input.string() + "'" : "'" + input.string() + "' " + args) +
+            " > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
+        const int raw = std::system(command.c_str());
+        RunResult run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(dir_ / "out");
+        run.err = ReadFile(dir_ / "err");
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Renderer, DefaultsAndPlainOutput) {
+    const RunResult run = Render("{}", "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Код для заказа: ВВГРОН2А10010630У31С00000\n"
+              "Условное обозначение выключателя: ВВ-ГРОН-2-А-10-20/630 У3\n");
+}
+
+TEST_F(Renderer, ClicksByNameAndIndexFromStandardInput) {
+    const RunResult run = Render(R"({"clicks": [{"parameter": "RatedCurrent", "option": "2000 А"},
+                                         {"parameter": 4, "option": 1}]})",
+                           "- --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["order_code"], "ВВГРОН2С10012000У31В00000");
+    EXPECT_EQ(report["designation"], "ВВ-ГРОН-2-С-10-20/2000 У3");
+    EXPECT_EQ(report["selections"]["RatedCurrent"], 3);
+    EXPECT_EQ(report["selections"]["PhaseDistance"], 2);
+    EXPECT_EQ(report["selections"]["TerminalDistance"], 1);
+    EXPECT_EQ(report["option_texts"]["TerminalDistance"], "310/252");
+    EXPECT_EQ(report["option_texts"]["Execution"], "выкатное (с тележкой)");
+    EXPECT_EQ(report["selections"].size(), 24u);
+}
+
+TEST_F(Renderer, TypedDesignationIsWhatTheFieldHolds) {
+    const RunResult run = Render(R"({"designation": "ВВ-ГРОН 'особый' [1]",
+                               "clicks": [{"parameter": "EarthingMethod", "option": 1}]})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["designation"], "ВВ-ГРОН 'особый' [1]");
+}
+
+// Bad input: a message on standard error, exit status 2, nothing on standard output.
+TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
+    struct Case {
+        const char* name;
+        const char* answers;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"malformed JSON", "{\n  \"quantity\": 2,\n  oops\n}", "строка 3, столбец 3"},
+        {"not an object", "[1, 2]", "объект"},
+        {"unknown key", R"({"quantiy": 2})", "«quantiy»"},
+        {"wrong type", R"({"organisation": 5})", "«organisation»"},
+        {"quantity as text", R"({"quantity": "5"})", "«quantity»"},
+        {"quantity zero", R"({"quantity": 0})", "от 1 до 999999"},
+        {"quantity too large", R"({"quantity": 1000000})", "от 1 до 999999"},
+        {"fractional quantity", R"({"quantity": 1.5})", "целое"},
+        {"line break in a single-line field", R"({"note": "a\nb"})", "перевод строки"},
+        {"unknown parameter", R"({"clicks": [{"parameter": "ratedCurrent", "option": 0}]})",
+         "неизвестный параметр"},
+        {"parameter index out of range", R"({"clicks": [{"parameter": 24, "option": 0}]})",
+         "неизвестный параметр"},
+        {"look-alike letter in an option",
+         R"({"clicks": [{"parameter": "BreakingCurrent", "option": "20 кА"}]})", "«20 кА»"},
+        {"option index out of range", R"({"clicks": [{"parameter": 0, "option": 1}]})",
+         "нет варианта"},
+        {"unknown key in a click", R"({"clicks": [{"parameter": 0, "option": 0, "double": true}]})",
+         "«double»"},
+        {"click without option", R"({"clicks": [{"parameter": 0}]})", "«option»"},
+        {"unavailable option",
+         R"({"clicks": [{"parameter": "RatedCurrent", "option": "2000 А"},
+                        {"parameter": "PhaseDistance", "option": "150 mm"}]})",
+         "щелчок №2: вариант «150 mm» параметра PhaseDistance"},
+        {"forced terminal distance",
+         R"({"clicks": [{"parameter": "TerminalDistance", "option": "310/252"}]})", "щелчок №1"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Render(c.answers);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_TRUE(run.out.empty()) << c.name;
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+TEST_F(Renderer, MissingAnswersFileAndBadArguments) {
+    const char* bin = std::getenv("VVGRON_BIN_DIR");
+    const std::string renderer = std::string(bin ? bin : "build/bin") + "/vvgron-render";
+    for (const std::string& args : {"'" + (dir_ / "missing.json").string() + "'",
+                                   std::string("--frobnicate x.json"), std::string()}) {
+        const int raw = std::system(("'" + renderer + "' " + args + " >/dev/null 2>&1").c_str());
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
+    }
+}
+
+}  // namespace

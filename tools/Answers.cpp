@@ -1,0 +1,221 @@
+#include "Answers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+
+#include "ConstUnit.h"
+#include "ReportData.h"
+#include "Utf8.h"
+
+namespace vvgron {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxQuantity = 999999;
+
+std::string LineAndColumn(std::string_view text, std::size_t byteOffset) {
+    std::size_t line = 1, column = 1;
+    std::size_t end = std::min(byteOffset, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
+}
+
+std::string Quoted(std::string_view text) {
+    return "«" + std::string(text) + "»";
+}
+
+Error KeyError(std::string_view key, std::string_view what) {
+    return Error{"ключ " + Quoted(key) + ": " + std::string(what)};
+}
+
+const Parameter* FindParameter(const json& value) {
+    if (value.is_number_integer()) {
+        const auto index = value.get<long long>();
+        if (index < 0 || index >= kParameterCount)
+            return nullptr;
+        return &ParameterCatalogue[index];
+    }
+    if (value.is_string()) {
+        const auto name = value.get<std::string>();
+        for (const Parameter& p : ParameterCatalogue) {
+            if (p.identifier == name)
+                return &p;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<int> FindOption(const Parameter& parameter, const json& value) {
+    if (value.is_number_integer()) {
+        const auto index = value.get<long long>();
+        if (index < 0 || index >= parameter.optionCount())
+            return std::nullopt;
+        return static_cast<int>(index);
+    }
+    if (value.is_string()) {
+        const auto text = value.get<std::string>();
+        for (int i = 0; i < parameter.optionCount(); ++i) {
+            if (parameter.options[i] == text)
+                return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> ReadClick(const json& item, std::size_t position, AnswerClick& click) {
+    const std::string where = "щелчок №" + std::to_string(position);
+    if (!item.is_object())
+        return Error{where + ": ожидается объект"};
+    for (const auto& [key, value] : item.items()) {
+        if (key != "parameter" && key != "option") {
+            return Error{where + ": неизвестный ключ " + Quoted(key)};
+        }
+    }
+    if (!item.contains("parameter") || !item.contains("option")) {
+        return Error{where + ": нужны ключи «parameter» и «option»"};
+    }
+    const json& parameterValue = item["parameter"];
+    if (!parameterValue.is_string() && !parameterValue.is_number_integer()) {
+        return Error{where + ": «parameter» должен быть именем или номером параметра"};
+    }
+    const Parameter* parameter = FindParameter(parameterValue);
+    if (parameter == nullptr) {
+        return Error{where + ": неизвестный параметр " + Quoted(parameterValue.dump())};
+    }
+    const json& optionValue = item["option"];
+    if (!optionValue.is_string() && !optionValue.is_number_integer()) {
+        return Error{where + ": «option» должен быть текстом или номером варианта"};
+    }
+    const std::optional<int> option = FindOption(*parameter, optionValue);
+    if (!option) {
+        return Error{
+            where + ": у параметра " + std::string(parameter->identifier) + " нет варианта " +
+            Quoted(optionValue.is_string() ? optionValue.get<std::string>() : optionValue.dump())};
+    }
+    click = {parameter->index, *option};
+    return std::nullopt;
+}
+
+// Single-line fields cannot hold a line break; the memo's line breaks become CR LF.
+std::optional<Error> ReadText(const json& value, std::string_view key, bool multiLine,
+                              std::string& out) {
+    if (!value.is_string())
+        return KeyError(key, "ожидается строка");
+    const auto text = value.get<std::string>();
+    if (!multiLine) {
+        if (text.find_first_of("\r\n") != std::string::npos) {
+            return KeyError(key, "однострочное поле не может содержать перевод строки");
+        }
+        out = text;
+        return std::nullopt;
+    }
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n' || text[i] == '\r') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<Answers> ParseAnswers(std::string_view text) {
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        return Error{"файл ответов не является корректным JSON (" +
+                     LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ")"};
+    }
+    if (!root.is_object())
+        return Error{"файл ответов должен содержать объект JSON"};
+
+    Answers answers;
+    for (const auto& [key, value] : root.items()) {
+        std::optional<Error> error;
+        if (key == "organisation") {
+            error = ReadText(value, key, false, answers.organisation);
+        } else if (key == "address") {
+            error = ReadText(value, key, false, answers.address);
+        } else if (key == "contact") {
+            error = ReadText(value, key, false, answers.contact);
+        } else if (key == "note") {
+            error = ReadText(value, key, false, answers.note);
+        } else if (key == "designation") {
+            error = ReadText(value, key, false, answers.designation.emplace());
+        } else if (key == "spare_parts") {
+            error = ReadText(value, key, true, answers.spareParts.emplace());
+        } else if (key == "quantity") {
+            if (!value.is_number_integer()) {
+                error = KeyError(key, "ожидается целое число");
+            } else if (value.get<long long>() < 1 || value.get<long long>() > kMaxQuantity) {
+                error = KeyError(key, "количество должно быть от 1 до 999999");
+            } else {
+                answers.quantity = value.get<int>();
+            }
+        } else if (key == "clicks") {
+            if (!value.is_array()) {
+                error = KeyError(key, "ожидается массив");
+            } else {
+                for (std::size_t i = 0; i < value.size() && !error; ++i) {
+                    error = ReadClick(value[i], i + 1, answers.clicks.emplace_back());
+                }
+            }
+        } else {
+            error = Error{"неизвестный ключ " + Quoted(key)};
+        }
+        if (error)
+            return *error;
+    }
+    return answers;
+}
+
+std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window) {
+    for (std::size_t i = 0; i < answers.clicks.size(); ++i) {
+        const AnswerClick& click = answers.clicks[i];
+        const Parameter& parameter = ParameterCatalogue[click.parameter];
+        if (!window.questionnaire.List(click.parameter).OptionEnabled(click.option)) {
+            return Error{"щелчок №" + std::to_string(i + 1) + ": вариант " +
+                         Quoted(parameter.options[click.option]) + " параметра " +
+                         std::string(parameter.identifier) +
+                         " в этот момент недоступен; окно не приняло бы его"};
+        }
+        window.Click(click.parameter, click.option);
+    }
+    if (answers.spareParts)
+        window.memo.Type(*answers.spareParts);
+    if (answers.designation)
+        window.designation.SetText(*answers.designation);
+    return std::nullopt;
+}
+
+WindowFields FieldsOf(const Answers& answers, const PlainWindow& window) {
+    WindowFields fields;
+    fields.organisation = answers.organisation;
+    fields.address = answers.address;
+    fields.contact = answers.contact;
+    fields.note = answers.note;
+    fields.quantity = answers.quantity;
+    fields.designation = window.designation.text;
+    fields.orderCode = window.orderCode.text;
+    fields.spareParts = window.memo.text;
+    return fields;
+}
+
+}  // namespace vvgron
