@@ -46,7 +46,7 @@ case "${1:-}" in
     run)
         install_missing
         build
-        exec "$BUILD_DIR/bin/vvgron-render" examples/answers.json
+        exec "$BUILD_DIR/bin/vvgron-questionnaire"
         ;;
     test)
         install_missing

@@ -1,14 +1,8 @@
 #include "SaveFlow.h"
 
-#include <vector>
-
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
-
-#include "Layout.h"
-#include "PdfDocument.h"
-#include "SafeFile.h"
 
 namespace vvgron {
 
@@ -67,29 +61,22 @@ void SaveFlow::Save(const RowTable& rows, const SelectionState& selection,
     } finish{running_};
 
     // The document is built before the dialog, so it shows the window as it was at the click.
-    const auto metrics = loadMetrics_();
-    if (!metrics) {
-        ShowErrors(metrics.error().message);
+    const Result<BuiltDocument> document =
+        BuildQuestionnaireDocument(BindReportData(rows, selection, fields), loadMetrics_);
+    if (!document) {
+        ShowErrors(document.error().message);
         return;
     }
-    const std::vector<Page> pages =
-        LayoutQuestionnaire(BindReportData(rows, selection, fields), *metrics.value());
 
     const std::optional<std::string> path = prompts_.AskFileName(fileName_);
     if (!path)
         return;
     fileName_ = *path;
 
-    const int pageCount = static_cast<int>(pages.size());
-    Result<std::string> bytes = WriteQuestionnairePdf(
-        pages, *metrics.value(),
+    const int pageCount = static_cast<int>(document.value().pages.size());
+    const std::optional<Error> failure = WriteQuestionnaireFile(
+        document.value(), fileName_,
         [this, pageCount](int page) { prompts_.ShowProgress(page, pageCount); });
-    std::optional<Error> failure;
-    if (!bytes) {
-        failure = bytes.error();
-    } else {
-        failure = ReplaceFileContents(fileName_, bytes.value());
-    }
     prompts_.EndProgress();
     if (failure)
         ShowErrors(failure->message);

@@ -7,12 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "Error.h"
-#include "FontMetrics.h"
+#include "QuestionnaireDocument.h"
 #include "ReportData.h"
 #include "RowTable.h"
 #include "SelectionState.h"
-#include "SystemFonts.h"
 
 class QProgressDialog;
 class QWidget;
@@ -50,9 +48,6 @@ private:
     QWidget* parent_;
     std::unique_ptr<QProgressDialog> progress_;
 };
-
-// Where a save takes the document's font metrics from.
-using MetricsLoader = std::function<Result<std::shared_ptr<const FontMetrics>>()>;
 
 // The first line of every error box of a save; the errors follow it, one per line.
 inline constexpr std::string_view kSaveErrorHeading = "Были обнаружены следующие ошибки:";
