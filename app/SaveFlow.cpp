@@ -1,5 +1,7 @@
 #include "SaveFlow.h"
 
+#include <exception>
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -60,6 +62,17 @@ void SaveFlow::Save(const RowTable& rows, const SelectionState& selection,
         ~Finish() { running = false; }
     } finish{running_};
 
+    // Nothing may escape into the event loop: an exhausted memory, say, ends in the error box.
+    try {
+        SaveOnce(rows, selection, fields);
+    } catch (const std::exception& failure) {
+        prompts_.EndProgress();
+        ShowErrors(failure.what());
+    }
+}
+
+void SaveFlow::SaveOnce(const RowTable& rows, const SelectionState& selection,
+                        const WindowFields& fields) {
     // The document is built before the dialog, so it shows the window as it was at the click.
     const Result<BuiltDocument> document =
         BuildQuestionnaireDocument(BindReportData(rows, selection, fields), loadMetrics_);

@@ -67,6 +67,8 @@ public:
     const std::string& RememberedFileName() const { return fileName_; }
 
 private:
+    void SaveOnce(const RowTable& rows, const SelectionState& selection,
+                  const WindowFields& fields);
     void ShowErrors(const std::string& errors);
 
     SavePrompts& prompts_;
