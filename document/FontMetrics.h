@@ -10,8 +10,8 @@ enum class FontStyle { Regular, Bold };
 
 // Values of a face's font descriptor, in 1/1000 em.
 struct FaceDescriptor {
-    double ascent = 0;     // above the baseline, positive
-    double descent = 0;    // below the baseline, negative
+    double ascent = 0;   // above the baseline, positive
+    double descent = 0;  // below the baseline, negative
     double capHeight = 0;
     double bboxLeft = 0, bboxBottom = 0, bboxRight = 0, bboxTop = 0;
     double italicAngle = 0;

@@ -13,7 +13,7 @@ namespace vvgron {
 // Page units: 96 to the inch, so one unit is 0.75 pt.
 inline constexpr double kUnitsPerMillimetre = 3.77953;
 inline constexpr double kPointsPerUnit = 0.75;
-inline constexpr double kPageWidth = 210 * kUnitsPerMillimetre;   // A4 portrait
+inline constexpr double kPageWidth = 210 * kUnitsPerMillimetre;  // A4 portrait
 inline constexpr double kPageHeight = 297 * kUnitsPerMillimetre;
 inline constexpr double kPageMargin = 10 * kUnitsPerMillimetre;
 
@@ -37,7 +37,7 @@ struct FrameSides {
 };
 
 struct TextLine {
-    std::string text;  // UTF-8, no line breaks
+    std::string text;     // UTF-8, no line breaks
     double x = 0;         // left end of the line's first glyph, sheet units
     double baseline = 0;  // sheet units from the sheet's top
     double width = 0;     // measured advance width of the text, units
@@ -45,8 +45,8 @@ struct TextLine {
 };
 
 struct PlacedCell {
-    std::string name;   // the template's cell name, such as "Memo17"
-    Rect box;           // on the sheet, units from its top-left corner
+    std::string name;  // the template's cell name, such as "Memo17"
+    Rect box;          // on the sheet, units from its top-left corner
     std::optional<Rgb> fill;
     FrameSides frame;
     double frameWidth = 1.0;  // units

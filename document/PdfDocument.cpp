@@ -45,11 +45,15 @@ constexpr std::array<char32_t, 128> kCp1251Upper = {
 
 // The Windows-1251 code of a printable character, or -1 when the code page lacks it.
 int Cp1251Code(char32_t c) {
-    if (c < 0x20 || c == 0x7F) return -1;
-    if (c < 0x7F) return static_cast<int>(c);
-    if (c >= U'\u0410' && c <= U'\u044F') return static_cast<int>(c - U'\u0410') + 0xC0;
+    if (c < 0x20 || c == 0x7F)
+        return -1;
+    if (c < 0x7F)
+        return static_cast<int>(c);
+    if (c >= U'\u0410' && c <= U'\u044F')
+        return static_cast<int>(c - U'\u0410') + 0xC0;
     for (int i = 0; i < 0x40; ++i) {
-        if (kCp1251Upper[i] == c) return 0x80 + i;
+        if (kCp1251Upper[i] == c)
+            return 0x80 + i;
     }
     return -1;
 }
@@ -61,7 +65,9 @@ constexpr int kLastCode = 0xFF;
 constexpr int kMaxCMapEntriesPerBlock = 100;  // the CMap format's limit
 constexpr Rgb kFrameColour{0, 0, 0};
 
-int StyleIndex(FontStyle style) { return style == FontStyle::Bold ? 1 : 0; }
+int StyleIndex(FontStyle style) {
+    return style == FontStyle::Bold ? 1 : 0;
+}
 
 std::string_view BaseFontName(FontStyle style) {
     return style == FontStyle::Bold ? "Arial,Bold" : "Arial";
@@ -70,8 +76,8 @@ std::string_view BaseFontName(FontStyle style) {
 // One font resource: a face under one simple encoding of at most 256 codes.
 struct FontResource {
     FontStyle style = FontStyle::Regular;
-    bool codePage = false;              // encodes as Windows-1251; else codes handed out on demand
-    std::bitset<kLastCode + 1> used;    // codes that occur in the text
+    bool codePage = false;            // encodes as Windows-1251; else codes handed out on demand
+    std::bitset<kLastCode + 1> used;  // codes that occur in the text
     std::array<char32_t, kLastCode + 1> typed{};  // the character a code stands for
     std::array<char32_t, kLastCode + 1> drawn{};  // the glyph drawn for it
     int nextCode = kFirstExtraCode;
@@ -101,7 +107,8 @@ public:
         const int code = Cp1251Code(c);
         if (code >= 0) {
             signed char& known = codePageGlyph_[s][code];
-            if (known < 0) known = metrics_.HasGlyph(style, c) ? 1 : 0;
+            if (known < 0)
+                known = metrics_.HasGlyph(style, c) ? 1 : 0;
             if (known > 0) {
                 FontResource& font = fonts_[s];
                 font.used.set(code);
@@ -136,9 +143,13 @@ private:
     std::array<int, 2> openExtra_ = {-1, -1};
 };
 
-std::string ResourceName(int font) { return "F" + std::to_string(font + 1); }
+std::string ResourceName(int font) {
+    return "F" + std::to_string(font + 1);
+}
 
-double Component(std::uint8_t value) { return value / 255.0; }
+double Component(std::uint8_t value) {
+    return value / 255.0;
+}
 
 // Rounds to the precision at which numbers are written, so that relative moves add up to
 // exactly the absolute positions.
@@ -175,20 +186,23 @@ private:
     }
 
     void SetFillColour(Rgb colour) {
-        if (fill_ == colour) return;
+        if (fill_ == colour)
+            return;
         content_.FillRgb(Component(colour.r), Component(colour.g), Component(colour.b));
         fill_ = colour;
     }
 
     void DrawText(const PlacedCell& cell) {
-        if (cell.lines.empty()) return;
+        if (cell.lines.empty())
+            return;
         SetFillColour(cell.textColor);
         content_.SaveState();
         CellRect(cell.box).ClipNonZero().EndPath().BeginText();
         textFont_ = -1;
         double lastX = 0, lastY = 0;  // where the previous line started; BT starts at 0 0
         for (const TextLine& line : cell.lines) {
-            if (line.text.empty()) continue;
+            if (line.text.empty())
+                continue;
             const double x = RoundLikeWritten(X(line.x));
             const double y = RoundLikeWritten(Y(line.baseline));
             content_.NextLine(x - lastX, y - lastY);
@@ -215,7 +229,8 @@ private:
     }
 
     void ShowRun(int font, double size) {
-        if (run_.empty()) return;
+        if (run_.empty())
+            return;
         if (font != textFont_) {
             content_.Font(ResourceName(font), size);
             textFont_ = font;
@@ -226,7 +241,8 @@ private:
 
     void DrawFrame(const PlacedCell& cell) {
         const FrameSides& sides = cell.frame;
-        if (!sides.any()) return;
+        if (!sides.any())
+            return;
         if (stroke_ != kFrameColour) {
             content_.StrokeRgb(0, 0, 0);
             stroke_ = kFrameColour;
@@ -243,10 +259,14 @@ private:
         }
         const double left = X(box.left), right = X(box.right());
         const double top = Y(box.top), bottom = Y(box.bottom());
-        if (sides.left) content_.MoveTo(left, bottom).LineTo(left, top);
-        if (sides.top) content_.MoveTo(left, top).LineTo(right, top);
-        if (sides.right) content_.MoveTo(right, top).LineTo(right, bottom);
-        if (sides.bottom) content_.MoveTo(left, bottom).LineTo(right, bottom);
+        if (sides.left)
+            content_.MoveTo(left, bottom).LineTo(left, top);
+        if (sides.top)
+            content_.MoveTo(left, top).LineTo(right, top);
+        if (sides.right)
+            content_.MoveTo(right, top).LineTo(right, bottom);
+        if (sides.bottom)
+            content_.MoveTo(left, bottom).LineTo(right, bottom);
         content_.Stroke();
     }
 
@@ -298,7 +318,8 @@ std::string ToUnicodeCMap(const FontResource& font) {
     };
     std::vector<Range> ranges, singles;
     for (int code = 0; code <= kLastCode; ++code) {
-        if (!font.used[code]) continue;
+        if (!font.used[code])
+            continue;
         Range r{code, code, font.typed[code]};
         // A range may not carry its destination's last byte past 0xFF.
         while (r.last < kLastCode && font.used[r.last + 1] && r.start < 0x10000 &&
@@ -325,7 +346,8 @@ std::string ToUnicodeCMap(const FontResource& font) {
             out += '\n';
             for (std::size_t j = i; j < i + n; ++j) {
                 AppendCodeHex(out, entries[j].first);
-                if (asRanges) AppendCodeHex(out, entries[j].last);
+                if (asRanges)
+                    AppendCodeHex(out, entries[j].last);
                 AppendUtf16Hex(out, entries[j].start);
                 out += '\n';
             }
@@ -343,7 +365,8 @@ std::string ToUnicodeCMap(const FontResource& font) {
 // The glyph name for a character: the Adobe Glyph List's, else the uniXXXX form.
 std::string GlyphName(char32_t c) {
     const std::string_view name = AdobeGlyphName(c);
-    if (!name.empty()) return std::string(name);
+    if (!name.empty())
+        return std::string(name);
     std::string out = c < 0x10000 ? "uni" : "u";
     const int digits = c < 0x10000 ? 4 : 6;
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
@@ -357,22 +380,25 @@ void WriteEncoding(Obj slot, const FontResource& font) {
     encoding.Key("Type").Name("Encoding");
     // Windows-1251 agrees with WinAnsi below 0x80; only the codes above need names.
     const int firstNamed = font.codePage ? 0x80 : 0;
-    if (font.codePage) encoding.Key("BaseEncoding").Name("WinAnsiEncoding");
+    if (font.codePage)
+        encoding.Key("BaseEncoding").Name("WinAnsiEncoding");
     bool any = false;
     for (int code = firstNamed; code <= kLastCode && !any; ++code) any = font.used[code];
-    if (!any) return;
+    if (!any)
+        return;
     pdf::Array differences = encoding.Key("Differences").StartArray();
     int expected = -1;  // the code the next name gets without restating it
     for (int code = firstNamed; code <= kLastCode; ++code) {
-        if (!font.used[code]) continue;
-        if (code != expected) differences.Push().Integer(code);
+        if (!font.used[code])
+            continue;
+        if (code != expected)
+            differences.Push().Integer(code);
         differences.Push().Name(GlyphName(font.drawn[code]));
         expected = code + 1;
     }
 }
 
-void WriteFontDescriptor(PdfWriter& writer, Ref ref, FontStyle style,
-                         const FaceDescriptor& face) {
+void WriteFontDescriptor(PdfWriter& writer, Ref ref, FontStyle style, const FaceDescriptor& face) {
     pdf::Dictionary d = writer.IndirectObject(ref).StartDictionary();
     d.Key("Type").Name("FontDescriptor");
     d.Key("FontName").Name(BaseFontName(style));
@@ -426,13 +452,13 @@ void WriteFontDictionary(PdfWriter& writer, Ref ref, const FontResource& font,
 // Writes every font resource that the pages used; returns their refs by resource index
 // (an unused resource keeps id 0). The two Windows-1251 resources share one encoding, which
 // names the codes that either of them uses.
-std::vector<Ref> WriteFonts(PdfWriter& writer, const FontSet& fonts,
-                            const FontMetrics& metrics) {
+std::vector<Ref> WriteFonts(PdfWriter& writer, const FontSet& fonts, const FontMetrics& metrics) {
     const std::vector<FontResource>& resources = fonts.fonts();
     FontResource codePage = resources[0];
     codePage.used |= resources[1].used;
     for (int code = 0; code <= kLastCode; ++code) {
-        if (resources[1].used[code]) codePage.typed[code] = codePage.drawn[code] = resources[1].typed[code];
+        if (resources[1].used[code])
+            codePage.typed[code] = codePage.drawn[code] = resources[1].typed[code];
     }
     std::optional<EncodingRefs> codePageEncoding;
 
@@ -440,9 +466,11 @@ std::vector<Ref> WriteFonts(PdfWriter& writer, const FontSet& fonts,
     std::array<Ref, 2> descriptors{};
     for (std::size_t i = 0; i < refs.size(); ++i) {
         const FontResource& font = resources[i];
-        if (font.used.none()) continue;
+        if (font.used.none())
+            continue;
         Ref& descriptor = descriptors[StyleIndex(font.style)];
-        if (descriptor.id == 0) descriptor = writer.AllocateRef();
+        if (descriptor.id == 0)
+            descriptor = writer.AllocateRef();
         EncodingRefs encoding;
         if (font.codePage && codePageEncoding) {
             encoding = *codePageEncoding;
@@ -460,7 +488,8 @@ std::vector<Ref> WriteFonts(PdfWriter& writer, const FontSet& fonts,
     }
     for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
         const Ref ref = descriptors[StyleIndex(style)];
-        if (ref.id != 0) WriteFontDescriptor(writer, ref, style, metrics.Descriptor(style));
+        if (ref.id != 0)
+            WriteFontDescriptor(writer, ref, style, metrics.Descriptor(style));
     }
     return refs;
 }
@@ -488,7 +517,8 @@ Result<std::array<std::uint8_t, 16>> RandomFileId() {
     std::size_t filled = 0;
     while (filled < id.size()) {
         const ssize_t n = getrandom(id.data() + filled, id.size() - filled, 0);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             return Error{std::string("Не удалось получить случайный идентификатор файла PDF: ") +
                          std::strerror(errno)};
@@ -504,7 +534,8 @@ Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
                                           const FontMetrics& metrics,
                                           const PageProgress& progress) {
     const auto id = RandomFileId();
-    if (!id) return id.error();
+    if (!id)
+        return id.error();
 
     PdfWriter writer;
     const Ref catalog = writer.AllocateRef();
@@ -520,7 +551,8 @@ Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
     Content content;
     std::vector<Ref> pageRefs;
     for (std::size_t n = 0; n < sheets.size(); ++n) {
-        if (progress) progress(static_cast<int>(n + 1));
+        if (progress)
+            progress(static_cast<int>(n + 1));
         const Page& page = sheets[n];
         content.Clear();
         PageContent drawing(content, fonts, page.height);

@@ -17,9 +17,22 @@ constexpr int kArrayItemsPerLine = 16;
 
 bool IsDelimiterOrSpace(char c) {
     switch (c) {
-        case ' ': case '\n': case '\r': case '\t': case '\f': case '\0':
-        case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}':
-        case '/': case '%':
+        case ' ':
+        case '\n':
+        case '\r':
+        case '\t':
+        case '\f':
+        case '\0':
+        case '(':
+        case ')':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '/':
+        case '%':
             return true;
         default:
             return false;
@@ -28,7 +41,8 @@ bool IsDelimiterOrSpace(char c) {
 
 // A token that starts with a regular character needs white space after a regular character.
 void Separate(std::string& out) {
-    if (!out.empty() && !IsDelimiterOrSpace(out.back())) out += ' ';
+    if (!out.empty() && !IsDelimiterOrSpace(out.back()))
+        out += ' ';
 }
 
 void AppendName(std::string& out, std::string_view name) {
@@ -49,7 +63,9 @@ void AppendLiteralString(std::string& out, std::string_view bytes) {
     out += '(';
     for (char c : bytes) {
         switch (c) {
-            case '(': case ')': case '\\':
+            case '(':
+            case ')':
+            case '\\':
                 out += '\\';
                 out += c;
                 break;
@@ -82,7 +98,8 @@ void AppendReference(std::string& out, Ref ref) {
 }
 
 void EndIndirect(std::string& out, bool indirect) {
-    if (indirect) out += "\nendobj\n";
+    if (indirect)
+        out += "\nendobj\n";
 }
 
 }  // namespace
@@ -90,11 +107,10 @@ void EndIndirect(std::string& out, bool indirect) {
 void AppendReal(std::string& out, double value, int decimals) {
     // Wide enough for the largest double in fixed notation.
     char buffer[400];
-    const auto [end, ec] =
-        std::isfinite(value)
-            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                            decimals)
-            : std::to_chars_result{buffer, std::errc::invalid_argument};
+    const auto [end, ec] = std::isfinite(value)
+                               ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                               std::chars_format::fixed, decimals)
+                               : std::to_chars_result{buffer, std::errc::invalid_argument};
     if (ec != std::errc{}) {
         out += '0';
         return;
@@ -102,7 +118,8 @@ void AppendReal(std::string& out, double value, int decimals) {
     const char* last = end;
     if (decimals > 0) {
         while (last[-1] == '0') --last;
-        if (last[-1] == '.') --last;
+        if (last[-1] == '.')
+            --last;
     }
     const std::string_view digits(buffer, last - buffer);
     out += digits == "-0" ? std::string_view("0") : digits;
@@ -116,7 +133,9 @@ void AppendInteger(std::string& out, long long value) {
 
 // --- Obj ---
 
-void Obj::Finish() { EndIndirect(out_, indirect_); }
+void Obj::Finish() {
+    EndIndirect(out_, indirect_);
+}
 
 void Obj::Null() {
     Separate(out_);
@@ -163,9 +182,13 @@ void Obj::Reference(Ref ref) {
     Finish();
 }
 
-Dictionary Obj::StartDictionary() { return Dictionary(out_, indirect_); }
+Dictionary Obj::StartDictionary() {
+    return Dictionary(out_, indirect_);
+}
 
-Array Obj::StartArray() { return Array(out_, indirect_); }
+Array Obj::StartArray() {
+    return Array(out_, indirect_);
+}
 
 // --- Dictionary ---
 
@@ -185,7 +208,9 @@ Obj Dictionary::Key(std::string_view name) {
 
 // --- Array ---
 
-Array::Array(std::string& out, bool indirect) : out_(out), indirect_(indirect) { out_ += '['; }
+Array::Array(std::string& out, bool indirect) : out_(out), indirect_(indirect) {
+    out_ += '[';
+}
 
 Array::~Array() {
     out_ += ']';
@@ -193,7 +218,8 @@ Array::~Array() {
 }
 
 Obj Array::Push() {
-    if (count_ > 0 && count_ % kArrayItemsPerLine == 0) out_ += '\n';
+    if (count_ > 0 && count_ % kArrayItemsPerLine == 0)
+        out_ += '\n';
     ++count_;
     return Obj(out_, false);
 }
@@ -210,7 +236,9 @@ Array& Array::Reals(std::span<const double> values) {
 
 // --- StreamObject ---
 
-StreamObject::StreamObject(PdfWriter& writer) : writer_(writer) { writer_.out_ += "<<"; }
+StreamObject::StreamObject(PdfWriter& writer) : writer_(writer) {
+    writer_.out_ += "<<";
+}
 
 StreamObject::~StreamObject() {
     std::string& out = writer_.out_;
@@ -238,7 +266,8 @@ PdfWriter::PdfWriter() : offsets_(1, 0), deflate_(std::make_unique<z_stream>()) 
 }
 
 PdfWriter::~PdfWriter() {
-    if (deflate_) deflateEnd(deflate_.get());
+    if (deflate_)
+        deflateEnd(deflate_.get());
 }
 
 Ref PdfWriter::AllocateRef() {
@@ -277,9 +306,9 @@ StreamObject PdfWriter::Stream(Ref ref, std::string_view data) {
     return StreamObject(*this);
 }
 
-Result<std::string> PdfWriter::Finish(Ref catalog, Ref info,
-                                      std::span<const std::uint8_t, 16> id) {
-    if (error_) return *error_;
+Result<std::string> PdfWriter::Finish(Ref catalog, Ref info, std::span<const std::uint8_t, 16> id) {
+    if (error_)
+        return *error_;
     for (std::size_t i = 1; i < offsets_.size(); ++i) {
         if (offsets_[i] == 0) {
             return Error{"Внутренняя ошибка при записи PDF: объект " + std::to_string(i) +
@@ -332,9 +361,15 @@ Content& Content::Operator(std::string_view op) {
     return *this;
 }
 
-Content& Content::SaveState() { return Operator("q"); }
-Content& Content::RestoreState() { return Operator("Q"); }
-Content& Content::LineWidth(double width) { return Operands({width}).Operator("w"); }
+Content& Content::SaveState() {
+    return Operator("q");
+}
+Content& Content::RestoreState() {
+    return Operator("Q");
+}
+Content& Content::LineWidth(double width) {
+    return Operands({width}).Operator("w");
+}
 
 Content& Content::SetLineCap(LineCap cap) {
     return Operands({static_cast<double>(cap)}).Operator("J");
@@ -348,26 +383,44 @@ Content& Content::FillRgb(double r, double g, double b) {
     return Operands({r, g, b}).Operator("rg");
 }
 
-Content& Content::MoveTo(double x, double y) { return Operands({x, y}).Operator("m"); }
-Content& Content::LineTo(double x, double y) { return Operands({x, y}).Operator("l"); }
+Content& Content::MoveTo(double x, double y) {
+    return Operands({x, y}).Operator("m");
+}
+Content& Content::LineTo(double x, double y) {
+    return Operands({x, y}).Operator("l");
+}
 
 Content& Content::Rect(double x, double y, double width, double height) {
     return Operands({x, y, width, height}).Operator("re");
 }
 
-Content& Content::Stroke() { return Operator("S"); }
-Content& Content::Fill() { return Operator("f"); }
-Content& Content::ClipNonZero() { return Operator("W"); }
-Content& Content::EndPath() { return Operator("n"); }
-Content& Content::BeginText() { return Operator("BT"); }
-Content& Content::EndText() { return Operator("ET"); }
+Content& Content::Stroke() {
+    return Operator("S");
+}
+Content& Content::Fill() {
+    return Operator("f");
+}
+Content& Content::ClipNonZero() {
+    return Operator("W");
+}
+Content& Content::EndPath() {
+    return Operator("n");
+}
+Content& Content::BeginText() {
+    return Operator("BT");
+}
+Content& Content::EndText() {
+    return Operator("ET");
+}
 
 Content& Content::Font(std::string_view resourceName, double size) {
     AppendName(out_, resourceName);
     return Operands({size}).Operator("Tf");
 }
 
-Content& Content::NextLine(double dx, double dy) { return Operands({dx, dy}).Operator("Td"); }
+Content& Content::NextLine(double dx, double dy) {
+    return Operands({dx, dy}).Operator("Td");
+}
 
 Content& Content::ShowText(std::string_view bytes) {
     AppendLiteralString(out_, bytes);

@@ -10,11 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <vector>
 
 #include "Error.h"
@@ -49,9 +49,9 @@ public:
     void Bool(bool value);
     void Integer(long long value);
     void Real(double value);
-    void Name(std::string_view name);         // without the slash; regular characters only
-    void String(std::string_view bytes);      // literal string, escaped as needed
-    void HexString(std::string_view bytes);   // <...>
+    void Name(std::string_view name);        // without the slash; regular characters only
+    void String(std::string_view bytes);     // literal string, escaped as needed
+    void HexString(std::string_view bytes);  // <...>
     void Reference(Ref ref);
     Dictionary StartDictionary();
     Array StartArray();
@@ -154,9 +154,9 @@ private:
     void BeginObject(Ref ref);
 
     std::string out_;
-    std::vector<std::size_t> offsets_;  // by object number; 0 = not written yet
+    std::vector<std::size_t> offsets_;     // by object number; 0 = not written yet
     std::unique_ptr<z_stream_s> deflate_;  // null when zlib could not be set up
-    std::string compressed_;  // the open stream's data, reused from stream to stream
+    std::string compressed_;               // the open stream's data, reused from stream to stream
     std::optional<Error> error_;
 };
 
@@ -165,26 +165,26 @@ class Content {
 public:
     enum class LineCap { Butt = 0, Round = 1, ProjectingSquare = 2 };
 
-    Content& SaveState();     // q
-    Content& RestoreState();  // Q
-    Content& LineWidth(double width);  // w
-    Content& SetLineCap(LineCap cap);  // J
+    Content& SaveState();                              // q
+    Content& RestoreState();                           // Q
+    Content& LineWidth(double width);                  // w
+    Content& SetLineCap(LineCap cap);                  // J
     Content& StrokeRgb(double r, double g, double b);  // RG, components 0..1
     Content& FillRgb(double r, double g, double b);    // rg, components 0..1
 
-    Content& MoveTo(double x, double y);                          // m
-    Content& LineTo(double x, double y);                          // l
+    Content& MoveTo(double x, double y);                             // m
+    Content& LineTo(double x, double y);                             // l
     Content& Rect(double x, double y, double width, double height);  // re
-    Content& Stroke();      // S
-    Content& Fill();        // f
-    Content& ClipNonZero();  // W
-    Content& EndPath();     // n
+    Content& Stroke();                                               // S
+    Content& Fill();                                                 // f
+    Content& ClipNonZero();                                          // W
+    Content& EndPath();                                              // n
 
-    Content& BeginText();  // BT
-    Content& EndText();    // ET
+    Content& BeginText();                                       // BT
+    Content& EndText();                                         // ET
     Content& Font(std::string_view resourceName, double size);  // Tf
-    Content& NextLine(double dx, double dy);                     // Td
-    Content& ShowText(std::string_view bytes);                   // Tj, a literal string
+    Content& NextLine(double dx, double dy);                    // Td
+    Content& ShowText(std::string_view bytes);                  // Tj, a literal string
 
     const std::string& Bytes() const { return out_; }
     void Clear() { out_.clear(); }

@@ -24,8 +24,10 @@ Error SystemError(const std::string& path, int error) {
 // The folder part of a path, "." for a bare file name.
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -47,9 +49,11 @@ mode_t CurrentUmask() {
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
-            if (n == 0) errno = EIO;
+            if (n == 0)
+                errno = EIO;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -60,7 +64,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 // The file that a save replaces: the target of a symbolic link rather than the link.
 std::string ResolvedTarget(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
@@ -68,14 +73,17 @@ std::string ResolvedTarget(const std::string& path) {
 }  // namespace
 
 std::optional<Error> ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    if (path.empty() || path.back() == '/') return SystemError(path, EISDIR);
+    if (path.empty() || path.back() == '/')
+        return SystemError(path, EISDIR);
     const std::string target = ResolvedTarget(path);
 
     mode_t mode = 0666 & ~CurrentUmask();
     struct stat existing {};
     if (stat(target.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) return SystemError(path, EISDIR);
-        if (!S_ISREG(existing.st_mode)) return WriteError(path, "это не обычный файл");
+        if (S_ISDIR(existing.st_mode))
+            return SystemError(path, EISDIR);
+        if (!S_ISREG(existing.st_mode))
+            return WriteError(path, "это не обычный файл");
         mode = existing.st_mode & 07777;
     }
 
@@ -85,7 +93,8 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
     // Shortened so that the temporary name stays within NAME_MAX whatever the target's length.
     std::string temp = folder + "/." + name.substr(0, 200) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return SystemError(path, errno);
+    if (fd < 0)
+        return SystemError(path, errno);
 
     const auto fail = [&](int error) {
         unlink(temp.c_str());
@@ -96,16 +105,20 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
         close(fd);
         return fail(error);
     }
-    if (close(fd) != 0) return fail(errno);
-    if (rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+    if (close(fd) != 0)
+        return fail(errno);
+    if (rename(temp.c_str(), target.c_str()) != 0)
+        return fail(errno);
 
     // Makes the rename itself durable; a file system that cannot sync folders has done its part.
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return SystemError(path, errno);
+    if (dir < 0)
+        return SystemError(path, errno);
     const bool synced = fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP;
     const int error = errno;
     close(dir);
-    if (!synced) return SystemError(path, error);
+    if (!synced)
+        return SystemError(path, error);
     return std::nullopt;
 }
 

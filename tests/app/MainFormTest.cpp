@@ -26,7 +26,8 @@ QRect InLayoutArea(int left, int top, int width, int height) {
 struct Placed {
     const char* name;
     QRect geometry;  // within the parent, at the designed size
-    bool fitsText = false;  // an auto-sized label: at least the designed width, wider for a wider font
+    bool fitsText =
+        false;  // an auto-sized label: at least the designed width, wider for a wider font
 };
 
 const Placed kDesignedBlocks[] = {

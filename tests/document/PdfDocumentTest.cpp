@@ -18,8 +18,8 @@
 #include <limits>
 #include <locale>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -299,8 +299,8 @@ int Px(double units) {
 Image RenderPage(const fs::path& file, int page, const fs::path& dir) {
     const fs::path prefix = dir / ("render-" + std::to_string(page));
     RunTool("pdftoppm -r " + std::to_string(kRenderDpi) + " -f " + std::to_string(page) + " -l " +
-        std::to_string(page) + " -singlefile " + Quote(file.string()) + " " +
-        Quote(prefix.string()));
+            std::to_string(page) + " -singlefile " + Quote(file.string()) + " " +
+            Quote(prefix.string()));
     const std::string ppm = ReadFile(prefix.string() + ".ppm");
     Image image;
     std::istringstream in(ppm);
@@ -444,8 +444,7 @@ TEST_F(PdfFile, ReportsEachPageBeforeWritingIt) {
 }
 
 TEST_F(PdfFile, TextComesBackAsTyped) {
-    const Output out =
-        RunTool("pdftotext -raw -enc UTF-8 " + Quote(file_.string()) + " -");
+    const Output out = RunTool("pdftotext -raw -enc UTF-8 " + Quote(file_.string()) + " -");
     ASSERT_EQ(out.status, 0) << out.text;
     std::vector<std::string> expected = kTypedTexts;
     expected.push_back("Вакуумные выключатели серии ВВ-ГРОН-10");
@@ -455,7 +454,8 @@ TEST_F(PdfFile, TextComesBackAsTyped) {
     std::istringstream lines(out.text);
     std::set<std::string> extracted;
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with('\f')) line.erase(0, 1);  // a new page
+        if (line.starts_with('\f'))
+            line.erase(0, 1);  // a new page
         extracted.insert(line);
     }
     for (const std::string& text : expected) {
@@ -695,10 +695,10 @@ TEST(PdfDocument, DefaultQuestionnaireWithSystemFonts) {
     const Output fonts = RunTool("pdffonts " + Quote(file.string()));
     EXPECT_NE(fonts.text.find("Arial,Bold"), std::string::npos) << fonts.text;
 
-    std::vector<std::string> expected = {fields.organisation, fields.orderCode,
-                                         fields.designation};
+    std::vector<std::string> expected = {fields.organisation, fields.orderCode, fields.designation};
     for (const ReportRecord& record : data.records) {
-        if (!record.Visible) continue;
+        if (!record.Visible)
+            continue;
         expected.push_back(Collapse(record.Param));
         expected.push_back(Collapse(record.Value));
     }

@@ -70,7 +70,7 @@ TEST_F(Renderer, DefaultsAndPlainOutput) {
 TEST_F(Renderer, ClicksByNameAndIndexFromStandardInput) {
     const RunResult run = Render(R"({"clicks": [{"parameter": "RatedCurrent", "option": "2000 А"},
                                          {"parameter": 4, "option": 1}]})",
-                           "- --json");
+                                 "- --json");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report["order_code"], "ВВГРОН2С10012000У31В00000");
@@ -137,7 +137,7 @@ TEST_F(Renderer, MissingAnswersFileAndBadArguments) {
     const char* bin = std::getenv("VVGRON_BIN_DIR");
     const std::string renderer = std::string(bin ? bin : "build/bin") + "/vvgron-render";
     for (const std::string& args : {"'" + (dir_ / "missing.json").string() + "'",
-                                   std::string("--frobnicate x.json"), std::string()}) {
+                                    std::string("--frobnicate x.json"), std::string()}) {
         const int raw = std::system(("'" + renderer + "' " + args + " >/dev/null 2>&1").c_str());
         EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
     }
