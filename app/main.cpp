@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "MainFrm.h"
+#include "Translations.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral(VVGRON_APPLICATION_NAME));
     QApplication::setApplicationVersion(QStringLiteral(VVGRON_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("vvgron-questionnaire"));
+    if (!vvgron::InstallRussianQtTranslations(application))
+        qWarning("Qt's Russian translations are not installed; dialog buttons stay English");
 
     vvgron::MainForm mainForm;
     mainForm.show();
