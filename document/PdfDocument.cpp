@@ -13,6 +13,7 @@
 
 #include "AdobeGlyphList.h"
 #include "PdfWriter.h"
+#include "SystemReason.h"
 #include "Utf8.h"
 
 namespace vvgron {
@@ -521,7 +522,7 @@ Result<std::array<std::uint8_t, 16>> RandomFileId() {
             continue;
         if (n < 0) {
             return Error{std::string("Не удалось получить случайный идентификатор файла PDF: ") +
-                         std::strerror(errno)};
+                         SystemReason(errno)};
         }
         filled += static_cast<std::size_t>(n);
     }

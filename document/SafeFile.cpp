@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "SystemReason.h"
+
 namespace vvgron {
 namespace {
 
@@ -18,7 +20,7 @@ Error WriteError(const std::string& path, const std::string& reason) {
 }
 
 Error SystemError(const std::string& path, int error) {
-    return WriteError(path, std::strerror(error));
+    return WriteError(path, SystemReason(error));
 }
 
 // The folder part of a path, "." for a bare file name.

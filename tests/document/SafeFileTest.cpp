@@ -46,8 +46,8 @@ std::set<std::string> Entries(const fs::path& dir) {
     return names;
 }
 
-std::string Expected(const fs::path& path, int error) {
-    return "Не удалось записать файл «" + path.string() + "»: " + std::strerror(error);
+std::string Expected(const fs::path& path, std::string_view reason) {
+    return "Не удалось записать файл «" + path.string() + "»: " + std::string(reason);
 }
 
 class SafeFile : public ::testing::Test {
@@ -132,12 +132,13 @@ TEST_F(SafeFile, FailsWithoutTouchingAnything) {
     struct Case {
         const char* what;
         fs::path target;
-        int reason;
+        std::string_view reason;
     };
     const Case cases[] = {
-        {"folder missing", dir_ / "missing" / "out.pdf", ENOENT},
-        {"folder is a regular file", dir_ / "plain.txt" / "out.pdf", ENOTDIR},
-        {"target is a folder", dir_ / "folder.pdf", EISDIR},
+        {"folder missing", dir_ / "missing" / "out.pdf", "папка не существует"},
+        {"folder is a regular file", dir_ / "plain.txt" / "out.pdf",
+         "часть пути не является папкой"},
+        {"target is a folder", dir_ / "folder.pdf", "по этому пути находится папка"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,7 +176,7 @@ TEST_F(SafeFile, AFailedWriteKeepsTheEarlierFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->message, Expected(target, EFBIG));
+    EXPECT_EQ(error->message, Expected(target, "файл слишком велик"));
     EXPECT_EQ(ReadFile(target), "the earlier questionnaire");
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"earlier.pdf"});
 }

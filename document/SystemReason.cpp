@@ -1,0 +1,47 @@
+#include "SystemReason.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace vvgron {
+namespace {
+
+struct Reason {
+    int errorNumber;
+    std::string_view text;
+};
+
+constexpr Reason kReasons[] = {
+    {EACCES, "нет прав на запись в эту папку или в этот файл"},
+    {EPERM, "операция не разрешена"},
+    {ENOENT, "папка не существует"},
+    {ENOTDIR, "часть пути не является папкой"},
+    {EISDIR, "по этому пути находится папка"},
+    {EROFS, "носитель доступен только для чтения"},
+    {ENOSPC, "на диске нет свободного места"},
+    {EDQUOT, "превышена дисковая квота"},
+    {EFBIG, "файл слишком велик"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {ELOOP, "слишком много символических ссылок в пути"},
+    {ETXTBSY, "файл занят другой программой"},
+    {EBUSY, "файл занят другой программой"},
+    {EIO, "ошибка ввода-вывода"},
+    {EXDEV, "файл и его временная копия оказались на разных носителях"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "открыто слишком много файлов"},
+    {ENOMEM, "недостаточно памяти"},
+    {EINVAL, "недопустимое имя файла"},
+};
+
+}  // namespace
+
+std::string SystemReason(int errorNumber) {
+    for (const Reason& reason : kReasons) {
+        if (reason.errorNumber == errorNumber)
+            return std::string(reason.text);
+    }
+    return std::strerror(errorNumber);
+}
+
+}  // namespace vvgron
