@@ -135,7 +135,7 @@ TEST_F(SafeFile, FailsWithoutTouchingAnything) {
         std::string_view reason;
     };
     const Case cases[] = {
-        {"folder missing", dir_ / "missing" / "out.pdf", "папка не существует"},
+        {"folder missing", dir_ / "missing" / "out.pdf", "нет такого файла или папки"},
         {"folder is a regular file", dir_ / "plain.txt" / "out.pdf",
          "часть пути не является папкой"},
         {"target is a folder", dir_ / "folder.pdf", "по этому пути находится папка"},
