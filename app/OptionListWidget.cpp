@@ -154,9 +154,11 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
             target = count - 1;
             break;
         case Qt::Key_Space:
-            // Toggles like a press in the check area, but gives no click report.
-            if (current >= 0)
-                list_.Toggle(current);
+            // Toggles like a press in the check area. A checked option is then reported as a
+            // click, so the rules follow it as after a press; otherwise Space could pair a
+            // distance with one that the rules forbid.
+            if (current >= 0 && list_.Toggle(current))
+                emit clicked();
             return;
         case Qt::Key_Plus:
         case Qt::Key_Minus:

@@ -321,6 +321,26 @@ TEST_P(TypicalRoad, ChoosingTheRatedCurrentMovesTheDistancesAndTheDesignation) {
     EXPECT_TRUE(phase.OptionEnabled(2));
 }
 
+// The rules moved the interphase distance away from the list's current item; Space then checks
+// that item, and the terminal distance must follow as after a click.
+TEST_F(MainFormTest, SpaceOnTheCurrentItemKeepsTheDistancesConsistent) {
+    Click(PhaseDistance, 0);  // "150 mm" becomes the current item
+    Click(RatedCurrent, 3);   // "2000 А" forces "275 mm" and "310/252"
+    Click(RatedCurrent, 0);   // "630 А" makes "150 mm" available again; "275 mm" stays
+    ASSERT_EQ(form.Model().Selection()[PhaseDistance], 2);
+    ASSERT_EQ(List(PhaseDistance).List().ItemIndex(), 0);
+
+    OptionListWidget& phase = List(PhaseDistance);
+    phase.setFocus();
+    QTest::keyClick(&phase, Qt::Key_Space);
+
+    const SelectionState& selection = form.Model().Selection();
+    EXPECT_EQ(selection[PhaseDistance], 0);
+    EXPECT_EQ(selection[TerminalDistance], 0);  // "275/237", the only one allowed with 150 mm
+    EXPECT_FALSE(List(TerminalDistance).List().OptionEnabled(1));
+    EXPECT_EQ(Child<QLineEdit>("Edit1")->text().toStdString(), ComposeCodes(selection).orderCode);
+}
+
 INSTANTIATE_TEST_SUITE_P(ByMouseAndKeyboard, TypicalRoad,
                          ::testing::Values(Gesture::GlyphClick, Gesture::TextClick,
                                            Gesture::DoubleClick, Gesture::ArrowKeys));

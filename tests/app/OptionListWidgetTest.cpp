@@ -143,7 +143,7 @@ TEST(OptionListWidgetTest, MouseAndKeyboardFollowTheListRules) {
         {"Down in one column", kOneColumn, 2, key(Qt::Key_Down), 0, 3, {}, 1},
         {"Up in one column", kOneColumn, 2, key(Qt::Key_Up), 0, 1, {}, 1},
         {"Down at the last item", kOneColumn, 3, key(Qt::Key_Down), 0, 3, {}, 0},
-        {"Space on an enabled option", kOneRow, 2, key(Qt::Key_Space), 2, 2, {2}, 0},
+        {"Space on an enabled option", kOneRow, 2, key(Qt::Key_Space), 2, 2, {2}, 1},
         {"Space on a disabled option", kOneRow, 1, key(Qt::Key_Space), 0, 1, {}, 0},
         {"Space on the checked option", kOneRow, 0, key(Qt::Key_Space), 0, 0, {}, 0},
         {"Space without a current item", kOneRow, -1, key(Qt::Key_Space), 0, -1, {}, 0},
