@@ -282,18 +282,12 @@ private:
     std::string run_;
 };
 
-void AppendHexByte(std::string& out, unsigned value) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    out += digits[(value >> 4) & 0x0F];
-    out += digits[value & 0x0F];
-}
-
 // A character in UTF-16BE, as a CMap destination wants it.
 void AppendUtf16Hex(std::string& out, char32_t c) {
     out += '<';
     const auto unit = [&out](unsigned u) {
-        AppendHexByte(out, u >> 8);
-        AppendHexByte(out, u & 0xFF);
+        pdf::AppendHexByte(out, u >> 8);
+        pdf::AppendHexByte(out, u & 0xFF);
     };
     if (c < 0x10000) {
         unit(c);
@@ -306,7 +300,7 @@ void AppendUtf16Hex(std::string& out, char32_t c) {
 
 void AppendCodeHex(std::string& out, int code) {
     out += '<';
-    AppendHexByte(out, static_cast<unsigned>(code));
+    pdf::AppendHexByte(out, static_cast<unsigned>(code));
     out += '>';
 }
 
@@ -369,10 +363,8 @@ std::string GlyphName(char32_t c) {
     if (!name.empty())
         return std::string(name);
     std::string out = c < 0x10000 ? "uni" : "u";
-    const int digits = c < 0x10000 ? 4 : 6;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out += "0123456789ABCDEF"[(c >> shift) & 0x0F];
-    }
+    for (int shift = c < 0x10000 ? 8 : 16; shift >= 0; shift -= 8)
+        pdf::AppendHexByte(out, c >> shift);
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <zlib.h>
-#include <cstdlib>
 
 namespace vvgron::pdf {
 namespace {
@@ -84,11 +83,7 @@ void AppendLiteralString(std::string& out, std::string_view bytes) {
 
 void AppendHexString(std::string& out, std::string_view bytes) {
     out += '<';
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0x0F];
-    }
+    for (char c : bytes) AppendHexByte(out, static_cast<unsigned char>(c));
     out += '>';
 }
 
@@ -123,6 +118,11 @@ void AppendReal(std::string& out, double value, int decimals) {
     }
     const std::string_view digits(buffer, last - buffer);
     out += digits == "-0" ? std::string_view("0") : digits;
+}
+
+void AppendHexByte(std::string& out, unsigned byte) {
+    out += kHexDigits[(byte >> 4) & 0x0F];
+    out += kHexDigits[byte & 0x0F];
 }
 
 void AppendInteger(std::string& out, long long value) {

@@ -32,6 +32,8 @@ inline constexpr int kRealDecimals = 3;
 // value that is not finite.
 void AppendReal(std::string& out, double value, int decimals = kRealDecimals);
 void AppendInteger(std::string& out, long long value);
+// Appends the low 8 bits of `byte` as two upper-case hex digits.
+void AppendHexByte(std::string& out, unsigned byte);
 
 // An indirect object's number; generation is always 0.
 struct Ref {
