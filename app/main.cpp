@@ -1,10 +1,23 @@
-// Starts the questionnaire window and runs it until the window closes. No command line.
+// Reads the command line, then starts the questionnaire window and runs it until the window
+// closes.
 #include <QApplication>
+#include <QStringList>
+#include <cstdio>
 
+#include "CommandLine.h"
 #include "MainFrm.h"
 #include "Translations.h"
 
 int main(int argc, char* argv[]) {
+    // Before QApplication, which needs a display and would end the program without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const vvgron::StartRequest request = vvgron::ParseCommandLine(arguments);
+    if (!request.openWindow) {
+        std::fputs(request.text.toUtf8().constData(), request.toStandardError ? stderr : stdout);
+        return request.exitStatus;
+    }
+
     QApplication application(argc, argv);
     // The task-bar entry's name; the window keeps its own caption (a display name would be
     // appended to it).

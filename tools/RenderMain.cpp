@@ -7,42 +7,129 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "Answers.h"
 #include "QuestionnaireDocument.h"
 #include "ReportData.h"
+#include "Utf8.h"
 
 namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitOutputFailed = 1;
 
-constexpr const char* kUsage =
-    "Использование: vvgron-render ОТВЕТЫ.json [--json] [-o ФАЙЛ.pdf]\n"
-    "  ОТВЕТЫ.json  файл ответов («-» читает стандартный ввод)\n"
-    "  --json       вывести результат одним объектом JSON\n"
-    "  -o ФАЙЛ.pdf  записать опросный лист в PDF\n";
+constexpr std::string_view kProgram = "vvgron-render";
+constexpr std::string_view kUsageLine = "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n";
+
+enum class OptionId { Json, Output, Help, Version };
+
+struct OptionRow {
+    OptionId id;
+    std::string_view shortName;  // "" when the option has no short form
+    std::string_view longName;   // "" when the option has no long form
+    std::string_view valueName;  // "" for a flag; otherwise the option takes the next argument
+    std::string_view description;
+};
+
+// One row per option; the parser and the help text both read it.
+constexpr OptionRow kOptionRows[] = {
+    {OptionId::Json, "", "--json", "", "вывести результат одним объектом JSON"},
+    {OptionId::Output, "-o", "", "ФАЙЛ.pdf", "записать опросный лист в PDF"},
+    {OptionId::Help, "-h", "--help", "", "показать эту справку и выйти"},
+    {OptionId::Version, "", "--version", "", "показать версию программы и выйти"},
+};
+
+enum class Request { Render, Help, Version };
 
 struct Options {
+    Request request = Request::Render;
     std::string answersPath;
     std::string outputPath;
     bool json = false;
 };
 
-bool ParseArguments(int argc, char** argv, Options& options) {
+std::string HelpText() {
+    std::string text(kUsageLine);
+    text +=
+        "Заполняет опросный лист ВВ-ГРОН-10 по файлу ответов без окна, как пользователь в окне,\n"
+        "выводит код для заказа и условное обозначение выключателя и по запросу записывает\n"
+        "опросный лист в PDF.\n\n"
+        "  ОТВЕТЫ.json    файл ответов («-» читает стандартный ввод)\n";
+    for (const OptionRow& row : kOptionRows) {
+        std::string names(row.shortName);
+        if (!row.shortName.empty() && !row.longName.empty())
+            names += ", ";
+        names += row.longName;
+        if (!row.valueName.empty())
+            names += " " + std::string(row.valueName);
+        text += "  " + names;
+        // Pads by characters, not bytes: the value names are Cyrillic.
+        const std::size_t width = vvgron::CharacterCount(names);
+        text += std::string(width < 15 ? 15 - width : 1, ' ');
+        text += std::string(row.description) + "\n";
+    }
+    text +=
+        "\nКод выхода: 0 — готово, 2 — неверная командная строка или неверные ответы,\n"
+        "1 — не удалось построить или записать PDF.\n";
+    return text;
+}
+
+const OptionRow* FindOption(std::string_view arg) {
+    for (const OptionRow& row : kOptionRows) {
+        if (arg == row.shortName || arg == row.longName)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The options of the command line, or what is wrong with it. "--help" and "--version" win
+// over whatever follows them; "--" ends the options.
+vvgron::Result<Options> ParseArguments(int argc, char** argv) {
+    Options options;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "-o" && i + 1 < argc) {
-            options.outputPath = argv[++i];
-        } else if ((arg.size() > 1 && arg[0] == '-') || !options.answersPath.empty()) {
-            return false;
-        } else {
+        const std::string_view arg = argv[i];
+        const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (looksLikeOption && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!looksLikeOption) {
+            if (!options.answersPath.empty())
+                return vvgron::Error{"лишний аргумент «" + std::string(arg) + "»"};
             options.answersPath = arg;
+            continue;
+        }
+        const OptionRow* row = FindOption(arg);
+        if (row == nullptr)
+            return vvgron::Error{"неизвестный параметр «" + std::string(arg) + "»"};
+        std::string value;
+        if (!row->valueName.empty()) {
+            if (i + 1 >= argc) {
+                return vvgron::Error{"после «" + std::string(arg) + "» нужен " +
+                                     std::string(row->valueName)};
+            }
+            value = argv[++i];
+        }
+        switch (row->id) {
+            case OptionId::Json:
+                options.json = true;
+                break;
+            case OptionId::Output:
+                options.outputPath = value;
+                break;
+            case OptionId::Help:
+                options.request = Request::Help;
+                return options;
+            case OptionId::Version:
+                options.request = Request::Version;
+                return options;
         }
     }
-    return !options.answersPath.empty();
+    if (options.answersPath.empty())
+        return vvgron::Error{"не указан файл ответов"};
+    return options;
 }
 
 bool ReadAll(const std::string& path, std::string& text) {
@@ -83,11 +170,22 @@ int Fail(int status, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseArguments(argc, argv, options)) {
-        std::cerr << kUsage;
+    auto parsed = ParseArguments(argc, argv);
+    if (!parsed) {
+        std::cerr << kProgram << ": " << parsed.error().message << "\n"
+                  << kUsageLine << "Подробнее: " << kProgram << " --help\n";
         return kExitBadInput;
     }
+    const Options& options = parsed.value();
+    if (options.request == Request::Help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    if (options.request == Request::Version) {
+        std::cout << kProgram << " " << VVGRON_VERSION << "\n";
+        return 0;
+    }
+
     std::string text;
     if (!ReadAll(options.answersPath, text)) {
         return Fail(kExitBadInput,

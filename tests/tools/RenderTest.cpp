@@ -133,13 +133,44 @@ TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
     }
 }
 
-TEST_F(Renderer, MissingAnswersFileAndBadArguments) {
+TEST_F(Renderer, CommandLine) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string outPart;  // "" : nothing on standard output
+        std::string errPart;  // "" : nothing on standard error
+        bool shortUsage;      // the short usage follows the message
+    };
+    const std::string missing = "'" + (dir_ / "missing.json").string() + "'";
+    const Case cases[] = {
+        {"--help", 0, "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n", "", false},
+        {"-h", 0, "  -o ФАЙЛ.pdf    записать опросный лист в PDF\n", "", false},
+        {"--version", 0, "vvgron-render 4.0.0.0\n", "", false},
+        {"--frobnicate x.json", 2, "", "неизвестный параметр «--frobnicate»", true},
+        {"", 2, "", "не указан файл ответов", true},
+        {"a.json b.json", 2, "", "лишний аргумент «b.json»", true},
+        {"a.json -o", 2, "", "после «-o» нужен ФАЙЛ.pdf", true},
+        {"-- --json", 2, "", "не удалось прочитать файл ответов «--json»", false},
+        {missing, 2, "", "не удалось прочитать файл ответов", false},
+    };
     const char* bin = std::getenv("VVGRON_BIN_DIR");
     const std::string renderer = std::string(bin ? bin : "build/bin") + "/vvgron-render";
-    for (const std::string& args : {"'" + (dir_ / "missing.json").string() + "'",
-                                    std::string("--frobnicate x.json"), std::string()}) {
-        const int raw = std::system(("'" + renderer + "' " + args + " >/dev/null 2>&1").c_str());
-        EXPECT_EQ(WEXITSTATUS(raw), 2) << args;
+    for (const Case& c : cases) {
+        const std::string command = "'" + renderer + "' " + c.args + " > '" +
+                                    (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() +
+                                    "'";
+        const int raw = std::system(command.c_str());
+        const std::string out = ReadFile(dir_ / "out");
+        const std::string err = ReadFile(dir_ / "err");
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.args;
+        EXPECT_EQ(out.empty(), c.outPart.empty()) << c.args << ": " << out;
+        EXPECT_NE(out.find(c.outPart), std::string::npos) << c.args << ": " << out;
+        EXPECT_NE(err.find(c.errPart), std::string::npos) << c.args << ": " << err;
+        EXPECT_EQ(err.empty(), c.errPart.empty()) << c.args << ": " << err;
+        // A wrong command line ends with the short usage, never with the whole help.
+        EXPECT_EQ(err.find("Подробнее: vvgron-render --help\n") != std::string::npos, c.shortUsage)
+            << c.args;
+        EXPECT_EQ(err.find("Код выхода"), std::string::npos) << c.args;
     }
 }
 

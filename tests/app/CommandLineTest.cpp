@@ -1,0 +1,64 @@
+// The window's command line: help and version in a terminal, a wrong command line refused
+// with the short usage.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QStringList>
+#include <cstdlib>
+#include <string>
+
+#include "CommandLine.h"
+
+namespace {
+
+TEST(CommandLine, RequestsAndRefusals) {
+    struct Case {
+        QStringList args;  // after the program's name
+        bool openWindow;
+        int exitStatus;
+        bool toStandardError;
+        QString textPart;  // "" : no text
+    };
+    const Case cases[] = {
+        {{}, true, 0, false, ""},
+        {{"--help"}, false, 0, false, "Использование: vvgron-questionnaire [ПАРАМЕТРЫ]\n"},
+        {{"-h"}, false, 0, false, "  --version      показать версию программы и выйти\n"},
+        {{"--version"}, false, 0, false, "vvgron-questionnaire 4.0.0.0\n"},
+        {{"--bogus"}, false, 2, true, "vvgron-questionnaire: неизвестный параметр «--bogus»\n"},
+        {{"-x"}, false, 2, true, "неизвестный параметр «-x»"},
+        {{"--help=all"}, false, 2, true, "у параметров программы нет значений"},
+        {{"answers.json"}, false, 2, true, "лишний аргумент «answers.json»"},
+    };
+    for (const Case& c : cases) {
+        const QString shown = c.args.join(' ');
+        const vvgron::StartRequest request =
+            vvgron::ParseCommandLine(QStringList{"vvgron-questionnaire"} + c.args);
+        EXPECT_EQ(request.openWindow, c.openWindow) << shown.toStdString();
+        EXPECT_EQ(request.exitStatus, c.exitStatus) << shown.toStdString();
+        EXPECT_EQ(request.toStandardError, c.toStandardError) << shown.toStdString();
+        EXPECT_EQ(request.text.isEmpty(), c.textPart.isEmpty()) << shown.toStdString();
+        EXPECT_TRUE(request.text.contains(c.textPart)) << request.text.toStdString();
+        // A wrong command line ends with the short usage, never with the whole help.
+        EXPECT_EQ(request.text.endsWith("Подробнее: vvgron-questionnaire --help\n"),
+                  c.exitStatus == 2)
+            << request.text.toStdString();
+    }
+}
+
+// Help, version and refusals must not need a display: the program answers before Qt starts.
+TEST(CommandLine, AnswersWithoutADisplay) {
+    const char* bin = std::getenv("VVGRON_BIN_DIR");
+    const std::string program = std::string(bin ? bin : "build/bin") + "/vvgron-questionnaire";
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {{"--version", 0}, {"--help", 0}, {"--bogus", 2}};
+    for (const auto& c : cases) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                    program + "' " + c.args + " >/dev/null 2>&1";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.args;
+    }
+}
+
+}  // namespace
