@@ -259,70 +259,70 @@ MainForm::~MainForm() {
 }
 
 void MainForm::createBlocks() {
-    auto* staticText4 = MakeLabel(
+    auto* heading = MakeLabel(
         "StaticText4", QStringLiteral(" Данные организации, заполнившей опросный лист"), this);
-    staticText4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    staticText4->setLineWidth(1);
-    staticText4->setFont(DesignedFont(QStringLiteral("Arial Unicode MS"), 15));
-    QPalette black = staticText4->palette();
+    heading->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    heading->setLineWidth(1);
+    heading->setFont(DesignedFont(QStringLiteral("Arial Unicode MS"), 15));
+    QPalette black = heading->palette();
     black.setColor(QPalette::WindowText, Qt::black);
-    staticText4->setPalette(black);
+    heading->setPalette(black);
 
-    auto* panel7 = new QFrame(this);
-    panel7->setObjectName(QStringLiteral("Panel7"));
-    panel7->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel7->setLineWidth(1);
-    MakeLabel("Label4", QStringLiteral("Наименование организации"), panel7);
-    edit3_ = new LineField("Edit3", panel7);
-    MakeLabel("Label5", QStringLiteral("Адрес и номер телефона организации"), panel7);
-    edit4_ = new LineField("Edit4", panel7);
-    MakeLabel("Label6", QStringLiteral("ФИО контактного лица"), panel7);
-    edit5_ = new LineField("Edit5", panel7);
-    Place(*panel7, kOrganisation, panel7->rect(), panel7->size());
+    auto* organisationPanel = new QFrame(this);
+    organisationPanel->setObjectName(QStringLiteral("Panel7"));
+    organisationPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    organisationPanel->setLineWidth(1);
+    MakeLabel("Label4", QStringLiteral("Наименование организации"), organisationPanel);
+    organisationField_ = new LineField("Edit3", organisationPanel);
+    MakeLabel("Label5", QStringLiteral("Адрес и номер телефона организации"), organisationPanel);
+    addressField_ = new LineField("Edit4", organisationPanel);
+    MakeLabel("Label6", QStringLiteral("ФИО контактного лица"), organisationPanel);
+    contactField_ = new LineField("Edit5", organisationPanel);
+    Place(*organisationPanel, kOrganisation, organisationPanel->rect(), organisationPanel->size());
 
     // Created before the scroll box, which covers all of it but its top 3 pixels.
-    auto* panel3 = new QWidget(this);
-    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* rowsBackdrop = new QWidget(this);
+    rowsBackdrop->setObjectName(QStringLiteral("Panel3"));
 
-    scrollBox1_ = new QScrollArea(this);
-    scrollBox1_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox1_->setFrameShape(QFrame::NoFrame);
-    scrollBox1_->setFocusPolicy(Qt::NoFocus);
-    scrollBox1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowsScrollBox_ = new QScrollArea(this);
+    rowsScrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    rowsScrollBox_->setFrameShape(QFrame::NoFrame);
+    rowsScrollBox_->setFocusPolicy(Qt::NoFocus);
+    rowsScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A window lower than designed would cut the lowest rows off; the bar keeps them in reach.
-    scrollBox1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rowsScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* rows = new QWidget;
     rows->resize(kRowWidth, kRowsHeight);
     createRows(*rows);
-    scrollBox1_->setWidget(rows);
+    rowsScrollBox_->setWidget(rows);
 
     MakeLabel("Label8", QStringLiteral("Примечание, дополнительные требования"), this);
-    edit6_ = new LineField("Edit6", this);
+    noteField_ = new LineField("Edit6", this);
 
-    auto* panel1 = new QWidget(this);
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    MakeLabel("Label7", QStringLiteral("Количество, шт."), panel1);
-    spinEdit1_ = new QSpinBox(panel1);
-    spinEdit1_->setObjectName(QStringLiteral("SpinEdit1"));
-    spinEdit1_->setRange(1, 999999);
-    spinEdit1_->setValue(1);
-    MakeLabel("Label2", QStringLiteral("Условное обозначение выключателя"), panel1);
-    edit2_ = new LineField("Edit2", panel1);
-    edit1_ = new LineField("Edit1", panel1);
-    edit1_->hide();  // the order code is kept for the document, never shown
+    auto* bottomPanel = new QWidget(this);
+    bottomPanel->setObjectName(QStringLiteral("Panel1"));
+    MakeLabel("Label7", QStringLiteral("Количество, шт."), bottomPanel);
+    quantityField_ = new QSpinBox(bottomPanel);
+    quantityField_->setObjectName(QStringLiteral("SpinEdit1"));
+    quantityField_->setRange(1, 999999);
+    quantityField_->setValue(1);
+    MakeLabel("Label2", QStringLiteral("Условное обозначение выключателя"), bottomPanel);
+    designationField_ = new LineField("Edit2", bottomPanel);
+    orderCodeField_ = new LineField("Edit1", bottomPanel);
+    orderCodeField_->hide();  // the order code is kept for the document, never shown
 
     QIcon saveIcon;
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf-disabled.xpm")), QIcon::Disabled);
-    button1_ = new QPushButton(saveIcon, QStringLiteral("Сохранить в pdf"), panel1);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setIconSize(QSize(16, 16));
-    button2_ = new QPushButton(QStringLiteral("Закрыть"), panel1);
-    button2_->setObjectName(QStringLiteral("Button2"));
+    saveButton_ = new QPushButton(saveIcon, QStringLiteral("Сохранить в pdf"), bottomPanel);
+    saveButton_->setObjectName(QStringLiteral("Button1"));
+    saveButton_->setIconSize(QSize(16, 16));
+    closeButton_ = new QPushButton(QStringLiteral("Закрыть"), bottomPanel);
+    closeButton_->setObjectName(QStringLiteral("Button2"));
     // Enter presses the focused button, as Space does.
-    for (QPushButton* button : {button1_, button2_}) button->setAutoDefault(true);
-    connect(button1_, &QPushButton::clicked, this, &MainForm::Button1Click);
-    connect(button2_, &QPushButton::clicked, this, &MainForm::Button2Click);
+    for (QPushButton* button : {saveButton_, closeButton_}) button->setAutoDefault(true);
+    connect(saveButton_, &QPushButton::clicked, this, &MainForm::Button1Click);
+    connect(closeButton_, &QPushButton::clicked, this, &MainForm::Button2Click);
 }
 
 void MainForm::createRows(QWidget& rowsParent) {
@@ -331,7 +331,7 @@ void MainForm::createRows(QWidget& rowsParent) {
         auto* row = new RowPanel(&rowsParent);
         row->setObjectName(QStringLiteral("Panel%1").arg(101 + i));
         row->setGeometry(0, design.top, kRowWidth, design.height);
-        rows_[i] = row;
+        rowPanels_[i] = row;
 
         const QString caption = FromUtf8(ParamNames[i]);
         QFrame* captionCell = nullptr;
@@ -364,24 +364,25 @@ void MainForm::createRows(QWidget& rowsParent) {
         list->setGeometry(1, 1, design.listWidth, design.listHeight);
         connect(list, &OptionListWidget::clicked, this,
                 [this, list] { questionnaire_.CheckListBoxClick(list->List()); });
-        lists_[i] = list;
+        listWidgets_[i] = list;
 
         if (i == SparePartsKit) {
-            memo1_ = new MemoEdit(client);
-            memo1_->setGeometry(kMemoGeometry);
+            sparePartsMemo_ = new MemoEdit(client);
+            sparePartsMemo_->setGeometry(kMemoGeometry);
         }
     }
 }
 
 void MainForm::setKeyboardOrder() {
-    std::vector<QWidget*> order{button2_,   button1_, edit1_, edit2_,
-                                spinEdit1_, edit3_,   edit4_, edit5_};
+    std::vector<QWidget*> order{closeButton_,      saveButton_,    orderCodeField_,
+                                designationField_, quantityField_, organisationField_,
+                                addressField_,     contactField_};
     for (int parameter : kListKeyboardOrder) {
-        order.push_back(lists_[parameter]);
+        order.push_back(listWidgets_[parameter]);
         if (parameter == SparePartsKit)
-            order.push_back(memo1_);
+            order.push_back(sparePartsMemo_);
     }
-    order.push_back(edit6_);
+    order.push_back(noteField_);
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -389,13 +390,14 @@ void MainForm::placeBlocks() {
     const QRect area =
         rect().adjusted(kMainFormMargin, kMainFormMargin, -kMainFormMargin, -kMainFormMargin);
     Place(*this, kBlocks, area, kLayoutArea);
-    if (auto* panel1 = findChild<QWidget*>(QStringLiteral("Panel1"), Qt::FindDirectChildrenOnly)) {
-        Place(*panel1, kBottomPanel, panel1->rect(), kBottomPanelArea);
+    if (auto* bottomPanel =
+            findChild<QWidget*>(QStringLiteral("Panel1"), Qt::FindDirectChildrenOnly)) {
+        Place(*bottomPanel, kBottomPanel, bottomPanel->rect(), kBottomPanelArea);
     }
 }
 
 RowControl* MainForm::FindRow(std::string_view name) {
-    for (RowPanel* row : rows_) {
+    for (RowPanel* row : rowPanels_) {
         if (EqualsIgnoringCase(name, row->objectName().toStdString()))
             return row;
     }
@@ -403,7 +405,7 @@ RowControl* MainForm::FindRow(std::string_view name) {
 }
 
 OptionList* MainForm::FindList(std::string_view name) {
-    for (OptionListWidget* list : lists_) {
+    for (OptionListWidget* list : listWidgets_) {
         if (EqualsIgnoringCase(name, list->objectName().toStdString()))
             return &list->List();
     }
@@ -411,25 +413,25 @@ OptionList* MainForm::FindList(std::string_view name) {
 }
 
 MemoControl& MainForm::Memo() {
-    return *memo1_;
+    return *sparePartsMemo_;
 }
 TextField& MainForm::OrderCodeField() {
-    return *edit1_;
+    return *orderCodeField_;
 }
 TextField& MainForm::DesignationField() {
-    return *edit2_;
+    return *designationField_;
 }
 
 WindowFields MainForm::Fields() const {
     WindowFields fields;
-    fields.organisation = edit3_->Text();
-    fields.address = edit4_->Text();
-    fields.contact = edit5_->Text();
-    fields.note = edit6_->Text();
-    fields.designation = edit2_->Text();
-    fields.orderCode = edit1_->Text();
-    fields.quantity = spinEdit1_->value();
-    fields.spareParts = memo1_->Text();
+    fields.organisation = organisationField_->Text();
+    fields.address = addressField_->Text();
+    fields.contact = contactField_->Text();
+    fields.note = noteField_->Text();
+    fields.designation = designationField_->Text();
+    fields.orderCode = orderCodeField_->Text();
+    fields.quantity = quantityField_->value();
+    fields.spareParts = sparePartsMemo_->Text();
     return fields;
 }
 
@@ -448,7 +450,7 @@ void MainForm::showEvent(QShowEvent* event) {
     shown_ = true;
     questionnaire_.FormShow();
     if (focusWidget() == nullptr)
-        button2_->setFocus(Qt::OtherFocusReason);
+        closeButton_->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {

@@ -78,19 +78,19 @@ private:
     SaveFlow saveFlow_;
     bool shown_ = false;
 
-    QScrollArea* scrollBox1_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QSpinBox* spinEdit1_ = nullptr;
-    LineField* edit1_ = nullptr;
-    LineField* edit2_ = nullptr;
-    LineField* edit3_ = nullptr;
-    LineField* edit4_ = nullptr;
-    LineField* edit5_ = nullptr;
-    LineField* edit6_ = nullptr;
-    MemoEdit* memo1_ = nullptr;
-    std::array<RowPanel*, kParameterCount> rows_{};
-    std::array<OptionListWidget*, kParameterCount> lists_{};
+    QScrollArea* rowsScrollBox_ = nullptr;                          // ScrollBox1
+    QPushButton* saveButton_ = nullptr;                             // Button1
+    QPushButton* closeButton_ = nullptr;                            // Button2
+    QSpinBox* quantityField_ = nullptr;                             // SpinEdit1
+    LineField* orderCodeField_ = nullptr;                           // Edit1, hidden
+    LineField* designationField_ = nullptr;                         // Edit2
+    LineField* organisationField_ = nullptr;                        // Edit3
+    LineField* addressField_ = nullptr;                             // Edit4
+    LineField* contactField_ = nullptr;                             // Edit5
+    LineField* noteField_ = nullptr;                                // Edit6
+    MemoEdit* sparePartsMemo_ = nullptr;                            // Memo1
+    std::array<RowPanel*, kParameterCount> rowPanels_{};            // Panel101..Panel124
+    std::array<OptionListWidget*, kParameterCount> listWidgets_{};  // JvxCheckListBox1..24
 };
 
 }  // namespace vvgron
