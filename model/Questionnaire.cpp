@@ -1,5 +1,6 @@
 #include "Questionnaire.h"
 
+#include "Availability.h"
 #include "Rules.h"
 
 namespace vvgron {
@@ -38,6 +39,12 @@ void Questionnaire::CheckListBoxStateChange(OptionList& sender, int /*index*/) {
     const ComposedCodes codes = ComposeCodes(selection_);
     view_.OrderCodeField().SetText(codes.orderCode);
     view_.DesignationField().SetText(codes.designation);
+}
+
+std::string Questionnaire::UnavailableReason(int parameter, int option) const {
+    CheckedOptions checked{};
+    for (int i = 0; i < kParameterCount; ++i) checked[i] = lists_[i]->CheckedIndex();
+    return vvgron::UnavailableReason(parameter, option, checked);
 }
 
 }  // namespace vvgron

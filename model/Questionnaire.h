@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "Codes.h"
 #include "ConstUnit.h"
@@ -43,6 +44,13 @@ public:
     // A list's state-change report: stores its checked option into the selection and
     // recomposes both codes into the window's fields.
     void CheckListBoxStateChange(OptionList& sender, int index);
+
+    // Why option `option` of list `parameter` is unavailable under the lists' checked options,
+    // in a sentence for the user; empty when the rules allow it. The rules set the lists'
+    // enabled flags from the same table, so after every run of the rules the reason is empty
+    // exactly for the enabled options. Preconditions: 0 <= parameter < kParameterCount,
+    // 0 <= option < List(parameter).OptionCount().
+    std::string UnavailableReason(int parameter, int option) const;
 
     const SelectionState& Selection() const { return selection_; }
     const RowTable& Rows() const { return rows_; }

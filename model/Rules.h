@@ -8,7 +8,7 @@
 namespace vvgron {
 
 // Recomputes the availability of the breaking currents, phase distances and terminal
-// distances when the clicked list is one of RatedCurrent, BreakingCurrent or PhaseDistance,
+// distances from the decision table of Availability.h when the clicked list is one of RatedCurrent, BreakingCurrent or PhaseDistance,
 // moves selections that became unavailable, forces the terminal distance, and always ends
 // with the memo step: the memo is shown exactly while SparePartsKit is "есть" and takes the
 // focus with all text selected while it holds the prompt.

@@ -194,7 +194,8 @@ std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window) {
             return Error{"щелчок №" + std::to_string(i + 1) + ": вариант " +
                          Quoted(parameter.options[click.option]) + " параметра " +
                          std::string(parameter.identifier) +
-                         " в этот момент недоступен; окно не приняло бы его"};
+                         " в этот момент недоступен; окно не приняло бы его. " +
+                         window.questionnaire.UnavailableReason(click.parameter, click.option)};
         }
         window.Click(click.parameter, click.option);
     }

@@ -121,9 +121,12 @@ TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
         {"unavailable option",
          R"({"clicks": [{"parameter": "RatedCurrent", "option": "2000 А"},
                         {"parameter": "PhaseDistance", "option": "150 mm"}]})",
-         "щелчок №2: вариант «150 mm» параметра PhaseDistance"},
+         "щелчок №2: вариант «150 mm» параметра PhaseDistance в этот момент недоступен; окно не "
+         "приняло бы его. Недоступно при номинальном токе 2000 А"},
         {"forced terminal distance",
-         R"({"clicks": [{"parameter": "TerminalDistance", "option": "310/252"}]})", "щелчок №1"},
+         R"({"clicks": [{"parameter": "TerminalDistance", "option": "310/252"}]})",
+         "щелчок №1: вариант «310/252» параметра TerminalDistance в этот момент недоступен; окно "
+         "не приняло бы его. Недоступно при межфазном расстоянии 150 mm"},
     };
     for (const Case& c : cases) {
         const RunResult run = Render(c.answers);
