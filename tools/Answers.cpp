@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "ConstUnit.h"
 #include "ReportData.h"
@@ -107,6 +108,90 @@ std::optional<Error> ReadClick(const json& item, std::size_t position, AnswerCli
     return std::nullopt;
 }
 
+// Reads a JSON text without keeping it, remembering where the reader is: the keys and array
+// positions that lead to the value being read.
+class SyntaxCheck final : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& name) override {
+        path_.back().key = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        overflow_ = error.id == 406;
+        // A syntax error points at its last character read, an overflow at the number's start.
+        const std::size_t back = overflow_ ? token.size() : 1;
+        position_ = position < back ? 0 : position - back;
+        token_ = token;
+        return false;
+    }
+
+    Error Failure(std::string_view text) const {
+        const std::string where = " (" + LineAndColumn(text, position_) + ")";
+        if (!overflow_)
+            return Error{"файл ответов не является корректным JSON" + where};
+        return Error{Location() + "число " + token_ + " слишком велико по модулю" + where};
+    }
+
+private:
+    struct Level {
+        bool array = false;
+        std::size_t index = 0;  // of the next element, in an array
+        std::string key;        // the key being read, in an object
+    };
+
+    bool Open(bool array) {
+        path_.push_back(Level{array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        path_.pop_back();
+        return Value();
+    }
+    bool Value() {
+        if (!path_.empty() && path_.back().array)
+            ++path_.back().index;
+        return true;
+    }
+
+    // "щелчок №2: ключ «option»: " for the value being read when the reader stopped.
+    std::string Location() const {
+        if (path_.empty())
+            return "файл ответов: ";
+        std::string out;
+        for (std::size_t i = 0; i < path_.size(); ++i) {
+            const Level& level = path_[i];
+            const bool clicks = i == 0 && level.key == "clicks" && path_.size() > 1;
+            if (clicks)
+                continue;
+            if (level.array) {
+                const bool click = i == 1 && path_[0].key == "clicks";
+                out += (click ? "щелчок №" : "элемент №") + std::to_string(level.index + 1);
+            } else {
+                out += "ключ " + Quoted(level.key);
+            }
+            out += ": ";
+        }
+        return out;
+    }
+
+    std::vector<Level> path_;
+    std::size_t position_ = 0;
+    bool overflow_ = false;
+    std::string token_;
+};
+
 // Single-line fields cannot hold a line break; the memo's line breaks become CR LF.
 std::optional<Error> ReadText(const json& value, std::string_view key, bool multiLine,
                               std::string& out) {
@@ -136,13 +221,12 @@ std::optional<Error> ReadText(const json& value, std::string_view key, bool mult
 }  // namespace
 
 Result<Answers> ParseAnswers(std::string_view text) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        return Error{"файл ответов не является корректным JSON (" +
-                     LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ")"};
-    }
+    // A first pass that only reads, so that a number beyond a double is refused with its key
+    // instead of an exception; the second pass then cannot fail.
+    SyntaxCheck check;
+    if (!json::sax_parse(text.begin(), text.end(), &check))
+        return check.Failure(text);
+    const json root = json::parse(text.begin(), text.end());
     if (!root.is_object())
         return Error{"файл ответов должен содержать объект JSON"};
 

@@ -1,17 +1,20 @@
 // vvgron-render: fills the questionnaire from an answers file without a window, prints the
 // order code and the designation, and writes the PDF on request.
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "Answers.h"
 #include "QuestionnaireDocument.h"
 #include "ReportData.h"
+#include "SystemReason.h"
 #include "Utf8.h"
 
 namespace {
@@ -71,7 +74,7 @@ std::string HelpText() {
     }
     text +=
         "\nКод выхода: 0 — готово, 2 — неверная командная строка или неверные ответы,\n"
-        "1 — не удалось построить или записать PDF.\n";
+        "1 — не удалось построить или записать PDF либо вывести результат.\n";
     return text;
 }
 
@@ -132,18 +135,29 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
     return options;
 }
 
-bool ReadAll(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return !std::cin.bad();
+// The whole answers file, or the errno value of the failed open or read.
+std::optional<int> ReadAll(const std::string& path, std::string& text) {
+    const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    std::optional<int> error;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        error = EISDIR;
+    char buffer[65536];
+    while (!error) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    if (fd != STDIN_FILENO)
+        close(fd);
+    return error;
 }
 
 nlohmann::ordered_json Report(const vvgron::PlainWindow& window) {
@@ -162,34 +176,47 @@ nlohmann::ordered_json Report(const vvgron::PlainWindow& window) {
     return out;
 }
 
-int Fail(int status, const std::string& message) {
-    std::cerr << "vvgron-render: " << message << "\n";
-    return status;
+// Flushes a standard stream; false when what was written to it did not arrive.
+bool Flushed(std::ostream& stream) {
+    stream.flush();
+    return !stream.fail();
 }
 
-}  // namespace
+// A failed write to standard error turns any status into kExitOutputFailed.
+int Fail(int status, const std::string& message) {
+    std::cerr << kProgram << ": " << message << "\n";
+    return Flushed(std::cerr) ? status : kExitOutputFailed;
+}
 
-int main(int argc, char** argv) {
+// What standard output was given, or kExitOutputFailed with a message where it did not arrive.
+int Finish() {
+    if (Flushed(std::cout))
+        return 0;
+    Fail(kExitOutputFailed, "не удалось вывести результат: " + vvgron::SystemReason(errno));
+    return kExitOutputFailed;
+}
+
+int Run(int argc, char** argv) {
     auto parsed = ParseArguments(argc, argv);
     if (!parsed) {
         std::cerr << kProgram << ": " << parsed.error().message << "\n"
                   << kUsageLine << "Подробнее: " << kProgram << " --help\n";
-        return kExitBadInput;
+        return Flushed(std::cerr) ? kExitBadInput : kExitOutputFailed;
     }
     const Options& options = parsed.value();
     if (options.request == Request::Help) {
         std::cout << HelpText();
-        return 0;
+        return Finish();
     }
     if (options.request == Request::Version) {
         std::cout << kProgram << " " << VVGRON_VERSION << "\n";
-        return 0;
+        return Finish();
     }
 
     std::string text;
-    if (!ReadAll(options.answersPath, text)) {
-        return Fail(kExitBadInput,
-                    "не удалось прочитать файл ответов «" + options.answersPath + "»");
+    if (const std::optional<int> error = ReadAll(options.answersPath, text)) {
+        return Fail(kExitBadInput, "не удалось прочитать файл ответов «" + options.answersPath +
+                                       "»: " + vvgron::SystemReason(*error));
     }
     auto answers = vvgron::ParseAnswers(text);
     if (!answers)
@@ -221,5 +248,15 @@ int main(int argc, char** argv) {
         std::cout << "Код для заказа: " << window.orderCode.text << "\n"
                   << "Условное обозначение выключателя: " << window.designation.text << "\n";
     }
-    return 0;
+    return Finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(kExitOutputFailed, std::string("внутренняя ошибка: ") + e.what());
+    }
 }

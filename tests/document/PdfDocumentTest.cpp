@@ -251,11 +251,21 @@ json QpdfObjects(const fs::path& file) {
     return json::parse(out.text)["qpdf"][1];
 }
 
+// The member `key` of an object, null where there is none: a const json's operator[] would
+// read a missing key as undefined behaviour (stream objects, for one, have no "value").
+const json& Member(const json& object, const std::string& key) {
+    static const json missing;
+    if (!object.is_object())
+        return missing;
+    const auto found = object.find(key);
+    return found == object.end() ? missing : *found;
+}
+
 json Resolve(const json& objects, const json& value) {
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         if (text.size() > 2 && text.compare(text.size() - 2, 2, " R") == 0) {
-            return objects["obj:" + text]["value"];
+            return Member(Member(objects, "obj:" + text), "value");
         }
     }
     return value;
@@ -400,21 +410,21 @@ TEST_F(PdfFile, FontDictionariesAgreeWithTheirDescriptorsAndWidths) {
     const json objects = QpdfObjects(file_);
     int fonts = 0;
     for (const auto& [key, object] : objects.items()) {
-        const json& dict = object["value"];
+        const json& dict = Member(object, "value");
         if (!dict.is_object() || dict.value("/Type", "") != "/Font")
             continue;
         ++fonts;
         SCOPED_TRACE(key);
-        EXPECT_EQ(dict["/Subtype"], "/TrueType");
-        const int first = dict["/FirstChar"], last = dict["/LastChar"];
-        EXPECT_EQ(Resolve(objects, dict["/Widths"]).size(),
+        EXPECT_EQ(Member(dict, "/Subtype"), "/TrueType");
+        const int first = Member(dict, "/FirstChar"), last = Member(dict, "/LastChar");
+        EXPECT_EQ(Resolve(objects, Member(dict, "/Widths")).size(),
                   static_cast<std::size_t>(last - first + 1));
-        const json descriptor = Resolve(objects, dict["/FontDescriptor"]);
-        EXPECT_EQ(descriptor["/Flags"], 32);
-        EXPECT_EQ(descriptor["/FontName"], dict["/BaseFont"]);
-        EXPECT_EQ(descriptor["/Ascent"], 905);
+        const json descriptor = Resolve(objects, Member(dict, "/FontDescriptor"));
+        EXPECT_EQ(Member(descriptor, "/Flags"), 32);
+        EXPECT_EQ(Member(descriptor, "/FontName"), Member(dict, "/BaseFont"));
+        EXPECT_EQ(Member(descriptor, "/Ascent"), 905);
         EXPECT_FALSE(descriptor.contains("/FontFile2"));
-        const json encoding = Resolve(objects, dict["/Encoding"]);
+        const json encoding = Resolve(objects, Member(dict, "/Encoding"));
         EXPECT_TRUE(encoding.contains("/Differences"));
         EXPECT_TRUE(dict.contains("/ToUnicode"));
     }
@@ -423,19 +433,19 @@ TEST_F(PdfFile, FontDictionariesAgreeWithTheirDescriptorsAndWidths) {
 
 TEST_F(PdfFile, CatalogTrailerAndDates) {
     const json objects = QpdfObjects(file_);
-    const json trailer = objects["trailer"]["value"];
-    const json catalog = Resolve(objects, trailer["/Root"]);
-    EXPECT_EQ(catalog["/PageMode"], "/UseNone");
-    EXPECT_EQ(catalog["/ViewerPreferences"], json({{"/PrintScaling", "/None"}}));
+    const json trailer = Member(Member(objects, "trailer"), "value");
+    const json catalog = Resolve(objects, Member(trailer, "/Root"));
+    EXPECT_EQ(Member(catalog, "/PageMode"), "/UseNone");
+    EXPECT_EQ(Member(catalog, "/ViewerPreferences"), json({{"/PrintScaling", "/None"}}));
     EXPECT_FALSE(catalog.contains("/Outlines"));
 
-    ASSERT_EQ(trailer["/ID"].size(), 2u);
-    EXPECT_EQ(trailer["/ID"][0], trailer["/ID"][1]);
-    EXPECT_EQ(trailer["/ID"][0].get<std::string>().size(), 2 + 32u);  // "b:" and 16 bytes
+    ASSERT_EQ(Member(trailer, "/ID").size(), 2u);
+    EXPECT_EQ(Member(trailer, "/ID")[0], Member(trailer, "/ID")[1]);
+    EXPECT_EQ(Member(trailer, "/ID")[0].get<std::string>().size(), 2 + 32u);  // "b:" and 16 bytes
 
-    const json info = Resolve(objects, trailer["/Info"]);
-    const std::string date = info["/CreationDate"];
-    EXPECT_EQ(info["/ModDate"], date);
+    const json info = Resolve(objects, Member(trailer, "/Info"));
+    const std::string date = Member(info, "/CreationDate");
+    EXPECT_EQ(Member(info, "/ModDate"), date);
     EXPECT_EQ(date.size(), std::string("u:D:YYYYMMDDHHmmSS").size()) << date;
 }
 

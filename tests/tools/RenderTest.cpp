@@ -106,6 +106,12 @@ TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
         {"quantity zero", R"({"quantity": 0})", "от 1 до 999999"},
         {"quantity too large", R"({"quantity": 1000000})", "от 1 до 999999"},
         {"fractional quantity", R"({"quantity": 1.5})", "целое"},
+        {"quantity beyond a double", R"({"quantity": 1e400})",
+         "ключ «quantity»: число 1e400 слишком велико по модулю (строка 1, столбец 14)"},
+        {"negative quantity beyond a double", R"({"quantity": -1e400})", "ключ «quantity»"},
+        {"option beyond a double", R"({"clicks": [{"parameter": 0, "option": 1e309}]})",
+         "щелчок №1: ключ «option»"},
+        {"unknown key beyond a double", R"({"extra": [0, 1e309]})", "ключ «extra»: элемент №2"},
         {"line break in a single-line field", R"({"note": "a\nb"})", "перевод строки"},
         {"unknown parameter", R"({"clicks": [{"parameter": "ratedCurrent", "option": 0}]})",
          "неизвестный параметр"},
@@ -174,6 +180,48 @@ TEST_F(Renderer, CommandLine) {
         EXPECT_EQ(err.find("Подробнее: vvgron-render --help\n") != std::string::npos, c.shortUsage)
             << c.args;
         EXPECT_EQ(err.find("Код выхода"), std::string::npos) << c.args;
+    }
+}
+
+// What cannot be read or written ends the run with a message where there is a way to give one:
+// status 2 for the input, 1 for the output.
+TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
+    const char* bin = std::getenv("VVGRON_BIN_DIR");
+    const std::string renderer = "'" + std::string(bin ? bin : "build/bin") + "/vvgron-render'";
+    const std::string answers = "'" + (dir_ / "answers.json").string() + "'";
+    std::ofstream(dir_ / "answers.json") << "{}";
+    const std::string err = " 2> '" + (dir_ / "err").string() + "'";
+    struct Case {
+        const char* name;
+        std::string command;
+        int status;
+        std::string messagePart;
+    };
+    const Case cases[] = {
+        {"missing file", renderer + " '" + (dir_ / "missing.json").string() + "' > /dev/null" + err,
+         2, "«" + (dir_ / "missing.json").string() + "»: нет такого файла или папки"},
+        {"folder", renderer + " '" + dir_.string() + "' > /dev/null" + err, 2,
+         "не удалось прочитать файл ответов «" + dir_.string() +
+             "»: по этому пути находится папка"},
+        {"folder on standard input", renderer + " - < '" + dir_.string() + "' > /dev/null" + err, 2,
+         "по этому пути находится папка"},
+        {"full standard output, JSON", renderer + " " + answers + " --json > /dev/full" + err, 1,
+         "не удалось вывести результат: на диске нет свободного места"},
+        {"full standard output, text", renderer + " " + answers + " > /dev/full" + err, 1,
+         "не удалось вывести результат"},
+        {"help to a full standard output", renderer + " --help > /dev/full" + err, 1,
+         "не удалось вывести результат"},
+        {"full standard error", renderer + " --frobnicate > /dev/null 2> /dev/full", 1, ""},
+        {"message to a full standard error", renderer + " '" + dir_.string() + "' 2> /dev/full", 1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir_ / "err");
+        const int raw = std::system(c.command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.name;
+        const std::string message = ReadFile(dir_ / "err");
+        EXPECT_NE(message.find(c.messagePart), std::string::npos) << c.name << ": " << message;
     }
 }
 
