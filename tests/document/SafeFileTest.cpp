@@ -2,20 +2,69 @@
 // temporary left behind, and a message naming the file and the reason.
 #include "SafeFile.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+// Faults that the file system can meet while a save runs, injected by standing in for the
+// system calls the save makes.
+enum class Fault { None, KillAtFileSync, FileSync, FolderSync, NoUnnamedFiles };
+static Fault gFault = Fault::None;
+
+static bool IsFolder(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    const bool folder = IsFolder(fd);
+    if (gFault == Fault::KillAtFileSync && !folder)
+        raise(SIGKILL);
+    if ((gFault == Fault::FileSync && !folder) || (gFault == Fault::FolderSync && folder)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
+extern "C" int openat(int dirfd, const char* path, int flags, ...) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (gFault == Fault::NoUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return real(dirfd, path, flags, mode);
+}
 
 namespace vvgron {
 namespace {
@@ -113,15 +162,94 @@ TEST_F(SafeFile, ARelativeNameLandsInTheWorkingFolder) {
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"bare.pdf"});
 }
 
-TEST_F(SafeFile, ASymbolicLinkStaysAndItsFileIsReplaced) {
-    fs::create_directory(dir_ / "real");
-    WriteFile(dir_ / "real" / "file.pdf", "old");
-    fs::create_symlink(dir_ / "real" / "file.pdf", dir_ / "link.pdf");
-    const auto error = ReplaceFileContents((dir_ / "link.pdf").string(), "new");
-    ASSERT_FALSE(error.has_value()) << error->message;
-    EXPECT_TRUE(fs::is_symlink(dir_ / "link.pdf"));
-    EXPECT_EQ(ReadFile(dir_ / "real" / "file.pdf"), "new");
-    EXPECT_EQ(Entries(dir_ / "real"), std::set<std::string>{"file.pdf"});
+// Links are written through as editors do: the link stays and the file it names gets the
+// contents, even where that file does not exist yet.
+TEST_F(SafeFile, SymbolicLinksStayAndTheirFilesAreWritten) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name in dir_, link target
+        std::optional<std::string> written;                      // path in dir_, if it succeeds
+        std::string_view reason;                                 // else the failure's reason
+    };
+    const Case cases[] = {
+        {"link to a file by full path",
+         {{"link.pdf", (dir_ / "real" / "file.pdf").string()}},
+         "real/file.pdf",
+         ""},
+        {"chain of relative links",
+         {{"link.pdf", "second.pdf"}, {"second.pdf", "real/file.pdf"}},
+         "real/file.pdf",
+         ""},
+        {"dangling link", {{"link.pdf", "real/new.pdf"}}, "real/new.pdf", ""},
+        {"dangling link into a missing folder",
+         {{"link.pdf", "missing/new.pdf"}},
+         std::nullopt,
+         "нет такого файла или папки"},
+        {"link to itself",
+         {{"link.pdf", "link.pdf"}},
+         std::nullopt,
+         "слишком много уровней символических ссылок"},
+        {"loop of two links",
+         {{"link.pdf", "other.pdf"}, {"other.pdf", "link.pdf"}},
+         std::nullopt,
+         "слишком много уровней символических ссылок"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "real");
+        WriteFile(dir_ / "real" / "file.pdf", "old");
+        for (const auto& [name, target] : c.links) fs::create_symlink(target, dir_ / name);
+
+        const fs::path link = dir_ / "link.pdf";
+        const auto error = ReplaceFileContents(link.string(), "new");
+        if (c.written) {
+            ASSERT_FALSE(error.has_value()) << error->message;
+            EXPECT_EQ(ReadFile(dir_ / *c.written), "new");
+        } else {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->message, Expected(link, c.reason));
+            EXPECT_EQ(ReadFile(dir_ / "real" / "file.pdf"), "old");
+        }
+        for (const auto& [name, target] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(dir_ / name)) << name;
+            EXPECT_EQ(fs::read_symlink(dir_ / name), target);
+        }
+        std::set<std::string> expected = {"file.pdf"};
+        if (c.written && c.written->starts_with("real/"))
+            expected.insert(c.written->substr(5));
+        EXPECT_EQ(Entries(dir_ / "real"), expected);
+        EXPECT_EQ(Entries(dir_).size(), c.links.size() + 1);
+    }
+}
+
+// The target may be as long as the system allows a path to be, whatever the name the new file
+// has while it is written.
+TEST_F(SafeFile, APathJustUnderTheLimitIsWritten) {
+    for (std::size_t length = PATH_MAX - 8; length < PATH_MAX; ++length) {
+        SCOPED_TRACE(length);
+        std::size_t nameLength = 100;
+        std::string folder = dir_.string();
+        std::size_t room = length - folder.size() - 1 - nameLength;  // for "/folder" parts
+        while (room > 251) {
+            folder += "/" + std::string(250, 'd');
+            room -= 251;
+        }
+        if (room == 1)
+            ++nameLength;
+        else if (room > 1)
+            folder += "/" + std::string(room - 1, 'e');
+        const std::string target = folder + "/" + std::string(nameLength, 'n');
+        ASSERT_EQ(target.size(), length);
+        fs::create_directories(folder);
+
+        const auto error = ReplaceFileContents(target, "%PDF-1.5");
+        ASSERT_FALSE(error.has_value()) << error->message;
+        EXPECT_EQ(ReadFile(target), "%PDF-1.5");
+        EXPECT_EQ(Entries(folder), std::set<std::string>{std::string(nameLength, 'n')});
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+    }
 }
 
 // Root may write anywhere it has a folder, so these failures come from the path itself.
@@ -179,6 +307,121 @@ TEST_F(SafeFile, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(error->message, Expected(target, "файл слишком велик"));
     EXPECT_EQ(ReadFile(target), "the earlier questionnaire");
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"earlier.pdf"});
+}
+
+// Runs `save` in a child process as an ordinary user when the test runs as root, since root
+// may write any file. Returns the child's message, empty for success, or nullopt when no
+// ordinary user can be had.
+std::optional<std::string> AsOrdinaryUser(const fs::path& dir,
+                                          const std::function<std::string()>& save) {
+    if (geteuid() != 0)
+        return save();
+    constexpr uid_t kNobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (lchown(entry.path().c_str(), kNobody, kNobody) != 0)
+            return std::nullopt;
+    }
+    if (chown(dir.c_str(), kNobody, kNobody) != 0)
+        return std::nullopt;
+    int channel[2];
+    if (pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(3);
+        const std::string message = save();
+        const bool sent = write(channel[1], message.data(), message.size()) ==
+                          static_cast<ssize_t>(message.size());
+        _exit(sent ? 0 : 4);
+    }
+    close(channel[1]);
+    std::string message;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return message;
+}
+
+// The rename needs only the folder's permission, but the user asked to write over the file:
+// refused where writing into it would be.
+TEST_F(SafeFile, AFileTheUserMayNotWriteIsKept) {
+    const fs::path target = dir_ / "read-only.pdf";
+    WriteFile(target, "the earlier questionnaire");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    const std::optional<std::string> message = AsOrdinaryUser(dir_, [&] {
+        const auto error = ReplaceFileContents(target.string(), "%PDF-1.5");
+        return error ? error->message : std::string();
+    });
+    if (!message)
+        GTEST_SKIP() << "running as root and no ordinary user can be had to try the refusal";
+    EXPECT_EQ(*message, Expected(target, "нет прав на запись в эту папку или в этот файл"));
+    EXPECT_EQ(ReadFile(target), "the earlier questionnaire");
+    EXPECT_EQ(ModeOf(target), 0444u);
+    EXPECT_EQ(Entries(dir_), std::set<std::string>{"read-only.pdf"});
+}
+
+TEST_F(SafeFile, RootWritesAFileOfMode0444AsItCouldWriteIntoIt) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may write a file of mode 0444";
+    const fs::path target = dir_ / "read-only.pdf";
+    WriteFile(target, "the earlier questionnaire");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    const auto error = ReplaceFileContents(target.string(), "%PDF-1.5");
+    ASSERT_FALSE(error.has_value()) << error->message;
+    EXPECT_EQ(ReadFile(target), "%PDF-1.5");
+    EXPECT_EQ(ModeOf(target), 0444u);
+}
+
+// A save that fails or is killed at any point leaves either the earlier file or the new one,
+// and nothing else in the folder.
+TEST_F(SafeFile, FaultsLeaveTheEarlierOrTheNewFileAndNothingElse) {
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::string_view contents;  // of the target afterwards
+        std::string message;        // of the error, empty for success or a killed save
+    };
+    const fs::path target = dir_ / "earlier.pdf";
+    const std::string earlier = "the earlier questionnaire";
+    const std::string large(3 << 20, 'x');
+    const Case cases[] = {
+        {"killed while writing", Fault::KillAtFileSync, earlier, ""},
+        {"the file cannot be synced", Fault::FileSync, earlier,
+         Expected(target, "ошибка ввода-вывода")},
+        {"the folder cannot be synced", Fault::FolderSync, large,
+         "Файл «" + target.string() +
+             "» заменён новым, но система не подтвердила, что замена сохранена на диске: "
+             "ошибка ввода-вывода"},
+        {"no unnamed files on this file system", Fault::NoUnnamedFiles, large, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(target, earlier);
+        if (c.fault == Fault::KillAtFileSync) {
+            const pid_t child = fork();
+            if (child == 0) {
+                gFault = c.fault;
+                ReplaceFileContents(target.string(), large);
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        } else {
+            gFault = c.fault;
+            const auto error = ReplaceFileContents(target.string(), large);
+            gFault = Fault::None;
+            EXPECT_EQ(error ? error->message : "", c.message);
+        }
+        EXPECT_TRUE(ReadFile(target) == c.contents);
+        EXPECT_EQ(Entries(dir_), std::set<std::string>{"earlier.pdf"});
+    }
 }
 
 }  // namespace
