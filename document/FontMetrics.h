@@ -8,6 +8,13 @@ namespace vvgron {
 
 enum class FontStyle { Regular, Bold };
 
+inline constexpr int kFontStyleCount = 2;
+
+// The place of a style in a table that holds one entry per style, Regular first.
+constexpr int StyleIndex(FontStyle style) {
+    return style == FontStyle::Bold ? 1 : 0;
+}
+
 // Values of a face's font descriptor, in 1/1000 em.
 struct FaceDescriptor {
     double ascent = 0;   // above the baseline, positive

@@ -422,7 +422,7 @@ private:
             placed.textColor = look.textColor;
 
             const double sizeUnits = look.sizePt / kPointsPerUnit;
-            const double ascent = ascent_[look.style == FontStyle::Bold ? 1 : 0] * sizeUnits / 1000;
+            const double ascent = ascent_[StyleIndex(look.style)] * sizeUnits / 1000;
             const double boxLeft = kPageMargin + cell.left + cell.gapX;
             const double boxWidth = cell.width - 2 * cell.gapX;
             for (std::size_t& k = next[c]; k < prepared.lines.size(); ++k) {
@@ -442,7 +442,7 @@ private:
     }
 
     const std::vector<PreparedBand>& bands_;
-    double ascent_[2];  // 1/1000 em, regular and bold
+    double ascent_[kFontStyleCount];  // 1/1000 em, by StyleIndex
     std::vector<Page> pages_;
     std::vector<BandOnPage> onPage_;
     double y_ = 0;  // from the top of the printable area

@@ -1,7 +1,11 @@
 // Writing laid-out pages as the questionnaire's PDF file.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +18,25 @@ namespace vvgron {
 // Called with the 1-based number of each page before it is written.
 using PageProgress = std::function<void(int pageNumber)>;
 
+// What sets a file apart from another one of the same pages: the trailer's /ID (written
+// twice, as the original and the current identifier) and the moment that the information
+// dictionary gives as creation and modification date, in local time.
+struct FileStamp {
+    std::array<std::uint8_t, 16> id{};
+    std::time_t time = 0;
+};
+
+// A stamp for a new file: 16 bytes from the system's random source and the current time.
+// Fails only when the system gives no random bytes.
+Result<FileStamp> FreshFileStamp();
+
 // The whole file in memory: PDF 1.5, Flate streams, Arial and Arial,Bold referenced by name
-// (not embedded) with widths from `metrics`, Info, dates in local time, a random /ID.
+// (not embedded) with widths from `metrics`, and the information dictionary. Without `stamp`
+// the file gets a FreshFileStamp(); with one (as tests give) the same pages give the same
+// bytes.
 Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
                                           const FontMetrics& metrics,
-                                          const PageProgress& progress = {});
+                                          const PageProgress& progress = {},
+                                          const std::optional<FileStamp>& stamp = std::nullopt);
 
 }  // namespace vvgron

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include <zlib.h>
-
 namespace vvgron::pdf {
 namespace {
 
@@ -50,8 +48,7 @@ void AppendName(std::string& out, std::string_view name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x21 || byte > 0x7E || c == '#' || IsDelimiterOrSpace(c)) {
             out += '#';
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
+            AppendHexByte(out, byte);
         } else {
             out += c;
         }
@@ -256,19 +253,11 @@ Obj StreamObject::Key(std::string_view name) {
 
 // --- PdfWriter ---
 
-PdfWriter::PdfWriter() : offsets_(1, 0), deflate_(std::make_unique<z_stream>()) {
+PdfWriter::PdfWriter() : offsets_(1, 0) {
     out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
-    if (deflateInit2(deflate_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
-        deflate_.reset();
-        error_ = Error{"Не удалось подготовить сжатие данных PDF (zlib)"};
-    }
 }
 
-PdfWriter::~PdfWriter() {
-    if (deflate_)
-        deflateEnd(deflate_.get());
-}
+PdfWriter::~PdfWriter() = default;
 
 Ref PdfWriter::AllocateRef() {
     offsets_.push_back(0);
@@ -288,21 +277,8 @@ Obj PdfWriter::IndirectObject(Ref ref) {
 
 StreamObject PdfWriter::Stream(Ref ref, std::string_view data) {
     BeginObject(ref);
-    compressed_.clear();
-    if (deflate_ && deflateReset(deflate_.get()) == Z_OK) {
-        z_stream& z = *deflate_;
-        compressed_.resize(deflateBound(&z, static_cast<uLong>(data.size())));
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        z.avail_in = static_cast<uInt>(data.size());
-        z.next_out = reinterpret_cast<Bytef*>(compressed_.data());
-        z.avail_out = static_cast<uInt>(compressed_.size());
-        if (deflate(&z, Z_FINISH) == Z_STREAM_END) {
-            compressed_.resize(compressed_.size() - z.avail_out);
-        } else {
-            compressed_.clear();
-            error_ = Error{"Не удалось сжать данные PDF (zlib)"};
-        }
-    }
+    if (auto failed = flate_.Encode(data, compressed_); failed && !error_)
+        error_ = std::move(failed);
     return StreamObject(*this);
 }
 

@@ -1,5 +1,6 @@
-// A small typed PDF writer: one thin writer per kind of object, each appending its syntax to
-// one growing buffer, and a content-stream builder with one method per operator.
+// The primitive PDF writers: values, dictionaries, arrays, streams and the file around them,
+// each appending its syntax to one growing buffer, and a content-stream builder with one
+// method per operator. PdfObjects.h builds one thin writer per kind of object on these.
 //
 // Writers that open a container (Dictionary, Array, StreamObject) close it when they go out
 // of scope, so nesting in code mirrors nesting in the file. A value slot (Obj) takes exactly
@@ -10,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "Error.h"
-
-struct z_stream_s;  // zlib's deflate state
+#include "FlateEncoder.h"
 
 namespace vvgron::pdf {
 
@@ -143,7 +142,7 @@ public:
     Obj IndirectObject(Ref ref);
 
     // Starts indirect object `ref` as a stream of `data`, compressed with the writer's one
-    // deflate state.
+    // FlateEncoder.
     StreamObject Stream(Ref ref, std::string_view data);
 
     // Writes the cross-reference table and the trailer (/Size, /Root, /Info, /ID of two equal
@@ -156,9 +155,9 @@ private:
     void BeginObject(Ref ref);
 
     std::string out_;
-    std::vector<std::size_t> offsets_;     // by object number; 0 = not written yet
-    std::unique_ptr<z_stream_s> deflate_;  // null when zlib could not be set up
-    std::string compressed_;               // the open stream's data, reused from stream to stream
+    std::vector<std::size_t> offsets_;  // by object number; 0 = not written yet
+    FlateEncoder flate_;
+    std::string compressed_;  // the open stream's data, reused from stream to stream
     std::optional<Error> error_;
 };
 

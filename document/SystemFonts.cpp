@@ -67,11 +67,9 @@ public:
     FaceDescriptor Descriptor(FontStyle style) const override { return face(style).descriptor; }
 
 private:
-    const FaceTable& face(FontStyle style) const {
-        return faces_[style == FontStyle::Bold ? 1 : 0];
-    }
+    const FaceTable& face(FontStyle style) const { return faces_[StyleIndex(style)]; }
 
-    std::array<FaceTable, 2> faces_;
+    std::array<FaceTable, kFontStyleCount> faces_;
 };
 
 struct PatternDeleter {

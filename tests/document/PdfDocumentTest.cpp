@@ -19,9 +19,11 @@
 #include <locale>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Layout.h"
@@ -329,14 +331,27 @@ Image RenderPage(const fs::path& file, int page, const fs::path& dir) {
 
 // --- the sample written once for the whole suite ---
 
+// 2026-03-05 14:07:09 UTC with the identifier bytes 00 01 ... 0F.
+constexpr FileStamp kStamp{
+    {0x0, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF}, 1772719629};
+
+// The stamp's moment as the information dictionary states it in the process's time zone.
+std::string LocalPdfDate(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "D:%Y%m%d%H%M%S", &local);
+    return text;
+}
+
 class PdfFile : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = MakeTempDir();
         sample_ = MakeSample();
         progress_.clear();
-        const auto bytes = WriteQuestionnairePdf(sample_.pages, metrics_,
-                                                 [](int page) { progress_.push_back(page); });
+        const auto bytes = WriteQuestionnairePdf(
+            sample_.pages, metrics_, [](int page) { progress_.push_back(page); }, kStamp);
         ASSERT_TRUE(bytes.ok()) << bytes.error().message;
         file_ = dir_ / "sample.pdf";
         std::ofstream(file_, std::ios::binary) << bytes.value();
@@ -439,14 +454,12 @@ TEST_F(PdfFile, CatalogTrailerAndDates) {
     EXPECT_EQ(Member(catalog, "/ViewerPreferences"), json({{"/PrintScaling", "/None"}}));
     EXPECT_FALSE(catalog.contains("/Outlines"));
 
-    ASSERT_EQ(Member(trailer, "/ID").size(), 2u);
-    EXPECT_EQ(Member(trailer, "/ID")[0], Member(trailer, "/ID")[1]);
-    EXPECT_EQ(Member(trailer, "/ID")[0].get<std::string>().size(), 2 + 32u);  // "b:" and 16 bytes
+    const std::string id = "b:000102030405060708090a0b0c0d0e0f";  // qpdf writes bytes in lower case
+    EXPECT_EQ(Member(trailer, "/ID"), json({id, id}));
 
     const json info = Resolve(objects, Member(trailer, "/Info"));
-    const std::string date = Member(info, "/CreationDate");
-    EXPECT_EQ(Member(info, "/ModDate"), date);
-    EXPECT_EQ(date.size(), std::string("u:D:YYYYMMDDHHmmSS").size()) << date;
+    EXPECT_EQ(Member(info, "/CreationDate"), "u:" + LocalPdfDate(kStamp.time));
+    EXPECT_EQ(Member(info, "/ModDate"), "u:" + LocalPdfDate(kStamp.time));
 }
 
 TEST_F(PdfFile, ReportsEachPageBeforeWritingIt) {
@@ -630,52 +643,75 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
 
 // --- properties of each file written ---
 
-TEST(PdfDocument, EveryFileGetsItsOwnId) {
-    FakeMetrics metrics;
-    const auto first = WriteQuestionnairePdf({Page{}}, metrics);
-    const auto second = WriteQuestionnairePdf({Page{}}, metrics);
+TEST(PdfDocument, EveryFileGetsAFreshStamp) {
+    const std::time_t before = std::time(nullptr);
+    const auto first = FreshFileStamp();
+    const auto second = FreshFileStamp();
+    const std::time_t after = std::time(nullptr);
     ASSERT_TRUE(first.ok() && second.ok());
-    const auto id = [](const std::string& file) {
-        const std::size_t at = file.find("/ID[");
-        return at == std::string::npos ? std::string() : file.substr(at, 4 + 2 * 34 + 1);
-    };
-    EXPECT_FALSE(id(first.value()).empty());
-    EXPECT_NE(id(first.value()), id(second.value()));
+    EXPECT_NE(first.value().id, second.value().id);
+    EXPECT_GE(first.value().time, before);
+    EXPECT_LE(second.value().time, after);
+
+    // Without a stamp of its own, each file gets a fresh one.
+    FakeMetrics metrics;
+    const auto firstFile = WriteQuestionnairePdf({Page{}}, metrics);
+    const auto secondFile = WriteQuestionnairePdf({Page{}}, metrics);
+    ASSERT_TRUE(firstFile.ok() && secondFile.ok());
+    EXPECT_NE(firstFile.value(), secondFile.value());
 }
 
-TEST(PdfDocument, DatesAreLocalTimeWithoutZone) {
-    const char* oldZone = std::getenv("TZ");
-    const std::string saved = oldZone ? oldZone : "";
-    setenv("TZ", "XYZ-5:30", 1);  // well away from UTC, so that UTC would show
-    tzset();
+TEST(PdfDocument, SameStampGivesTheSameBytes) {
     FakeMetrics metrics;
-    const std::time_t before = std::time(nullptr);
-    const auto bytes = WriteQuestionnairePdf({Page{}}, metrics);
-    const std::time_t after = std::time(nullptr);
+    const std::vector<Page> pages = MakeSample().pages;
+    const auto first = WriteQuestionnairePdf(pages, metrics, {}, kStamp);
+    const auto second = WriteQuestionnairePdf(pages, metrics, {}, kStamp);
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_EQ(first.value(), second.value());
+}
+
+// Sets TZ for the scope of a test and restores it.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        saved_ = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (saved_) {
+            setenv("TZ", saved_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST(PdfDocument, StampIsTheIdAndTheLocalDatesWithoutZone) {
+    const TimeZone zone("XYZ-5:30");  // well away from UTC, so that UTC would show
+    FakeMetrics metrics;
+    const auto bytes = WriteQuestionnairePdf({Page{}}, metrics, {}, kStamp);
     ASSERT_TRUE(bytes.ok());
-    std::vector<std::string> accepted;
-    for (std::time_t t = before; t <= after; ++t) {
-        std::tm local{};
-        localtime_r(&t, &local);
-        char text[32];
-        std::strftime(text, sizeof text, "(D:%Y%m%d%H%M%S)", &local);
-        accepted.push_back(text);
-    }
-    const auto dateOf = [&](const std::string& key) {
-        const std::size_t at = bytes.value().find(key);
-        return at == std::string::npos ? std::string() : bytes.value().substr(at + key.size(), 18);
+    const std::string& file = bytes.value();
+    // The bytes from `from` up to the end of the next `to`.
+    const auto slice = [&file](std::string_view from, std::string_view to) {
+        const std::size_t start = file.find(from);
+        const std::size_t end = start == std::string::npos ? start : file.find(to, start);
+        return end == std::string::npos ? std::string()
+                                        : file.substr(start, end + to.size() - start);
     };
-    for (const char* key : {"/CreationDate", "/ModDate"}) {
-        const std::string date = dateOf(key);
-        EXPECT_NE(std::find(accepted.begin(), accepted.end(), date), accepted.end())
-            << key << " " << date;
-    }
-    if (oldZone) {
-        setenv("TZ", saved.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
+    EXPECT_EQ(slice("\n3 0 obj\n", "endobj\n"),
+              "\n3 0 obj\n<</Title()/Author(FastReport)/Subject(FastReport PDF export)/Keywords()"
+              "/Creator()/Producer()/CreationDate(D:20260305193709)/ModDate(D:20260305193709)>>"
+              "\nendobj\n");
+    EXPECT_EQ(slice("trailer\n", ">>\n"),
+              "trailer\n<</Size 7/Root 1 0 R/Info 3 0 R/ID[<000102030405060708090A0B0C0D0E0F>"
+              "<000102030405060708090A0B0C0D0E0F>]>>\n");
 }
 
 // --- the real questionnaire with the system's Arial ---
