@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "Answers.h"
+#include "Decode.h"
 #include "QuestionnaireDocument.h"
 #include "ReportData.h"
 #include "SystemReason.h"
@@ -23,9 +24,11 @@ constexpr int kExitBadInput = 2;
 constexpr int kExitOutputFailed = 1;
 
 constexpr std::string_view kProgram = "vvgron-render";
-constexpr std::string_view kUsageLine = "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n";
+constexpr std::string_view kUsageLine =
+    "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n"
+    "               vvgron-render --decode КОД [--json]\n";
 
-enum class OptionId { Json, Output, Help, Version };
+enum class OptionId { Json, Output, Decode, Help, Version };
 
 struct OptionRow {
     OptionId id;
@@ -39,16 +42,18 @@ struct OptionRow {
 constexpr OptionRow kOptionRows[] = {
     {OptionId::Json, "", "--json", "", "вывести результат одним объектом JSON"},
     {OptionId::Output, "-o", "", "ФАЙЛ.pdf", "записать опросный лист в PDF"},
+    {OptionId::Decode, "", "--decode", "КОД", "расшифровать код для заказа по позициям"},
     {OptionId::Help, "-h", "--help", "", "показать эту справку и выйти"},
     {OptionId::Version, "", "--version", "", "показать версию программы и выйти"},
 };
 
-enum class Request { Render, Help, Version };
+enum class Request { Render, Decode, Help, Version };
 
 struct Options {
     Request request = Request::Render;
     std::string answersPath;
     std::string outputPath;
+    std::string code;  // the order code to decode
     bool json = false;
 };
 
@@ -122,6 +127,10 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
             case OptionId::Output:
                 options.outputPath = value;
                 break;
+            case OptionId::Decode:
+                options.request = Request::Decode;
+                options.code = value;
+                break;
             case OptionId::Help:
                 options.request = Request::Help;
                 return options;
@@ -129,6 +138,11 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
                 options.request = Request::Version;
                 return options;
         }
+    }
+    if (options.request == Request::Decode) {
+        if (!options.answersPath.empty() || !options.outputPath.empty())
+            return vvgron::Error{"с «--decode» не указывают ни файл ответов, ни «-o»"};
+        return options;
     }
     if (options.answersPath.empty())
         return vvgron::Error{"не указан файл ответов"};
@@ -196,6 +210,18 @@ int Finish() {
     return kExitOutputFailed;
 }
 
+int Decode(const std::string& code, bool json) {
+    const auto decoded = vvgron::DecodeProducibleOrderCode(code);
+    if (!decoded)
+        return Fail(kExitBadInput, "код для заказа «" + code + "»: " + decoded.error().message);
+    if (json) {
+        std::cout << vvgron::DecodedJson(code, decoded.value()).dump(2, ' ', false) << "\n";
+    } else {
+        std::cout << vvgron::DecodedText(code, decoded.value());
+    }
+    return Finish();
+}
+
 int Run(int argc, char** argv) {
     auto parsed = ParseArguments(argc, argv);
     if (!parsed) {
@@ -212,6 +238,8 @@ int Run(int argc, char** argv) {
         std::cout << kProgram << " " << VVGRON_VERSION << "\n";
         return Finish();
     }
+    if (options.request == Request::Decode)
+        return Decode(options.code, options.json);
 
     std::string text;
     if (const std::optional<int> error = ReadAll(options.answersPath, text)) {

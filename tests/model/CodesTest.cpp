@@ -155,5 +155,96 @@ TEST(ComposeCodes, ParametersOutsideTheTexts) {
     }
 }
 
+// The worked examples read back into selections that compose them again.
+TEST(DecodeOrderCode, WorkedExamplesComposeAgain) {
+    struct Case {
+        const char* orderCode;
+        const char* designation;
+    };
+    const Case cases[] = {
+        {"ВВГРОН2А10010630У31С00000", "ВВ-ГРОН-2-А-10-20/630 У3"},
+        {"ВВГРОН2С10031600У34В22211", "ВВ-ГРОН-2-С-10-31,5/1600 У3"},
+        {"ВВГРОН2С10054000У31П13101", "ВВ-ГРОН-2-С-10-50/4000 У3"},
+    };
+    for (const Case& c : cases) {
+        const auto read = DecodeOrderCode(c.orderCode);
+        ASSERT_TRUE(std::holds_alternative<DecodedOrderCode>(read)) << c.orderCode;
+        const DecodedOrderCode& decoded = std::get<DecodedOrderCode>(read);
+        EXPECT_EQ(decoded.designation, c.designation);
+        EXPECT_EQ(ComposeCodes(decoded.selection), (ComposedCodes{c.orderCode, c.designation}));
+        ASSERT_EQ(decoded.parts.size(), OrderCodeLayout().size());
+    }
+}
+
+// A position that covers several choices lists every one that gives its character.
+TEST(DecodeOrderCode, PositionsThatCoverSeveralChoices) {
+    struct Case {
+        const char* orderCode;
+        int position;
+        std::vector<std::vector<int>> fits;
+    };
+    const std::vector<std::vector<int>> anyVoltageWithoutADigit = {
+        {0, 0}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 0}, {2, 1},
+        {2, 2}, {2, 3}, {3, 0}, {3, 1}, {3, 2}, {3, 3}};
+    const Case cases[] = {
+        {"ВВГРОН2А10010630У31С00000", 19, anyVoltageWithoutADigit},
+        {"ВВГРОН2А10010630У32С00000", 19, {{1, 1}}},
+        {"ВВГРОН2А10010630У31В00000", 20, {{1, 0}, {1, 1}}},
+        {"ВВГРОН2А10010630У31С10000", 21, {{1, 0}, {1, 1}}},
+        {"ВВГРОН2А10010630У31С00100", 23, {{1, 0}, {1, 1}}},
+        {"ВВГРОН2А10010630У31С03000", 22, {{3}}},
+    };
+    for (const Case& c : cases) {
+        const auto read = DecodeOrderCode(c.orderCode);
+        ASSERT_TRUE(std::holds_alternative<DecodedOrderCode>(read)) << c.orderCode;
+        bool found = false;
+        for (const DecodedPart& part : std::get<DecodedOrderCode>(read).parts) {
+            if (part.part->first != c.position)
+                continue;
+            found = true;
+            EXPECT_EQ(part.fits, c.fits) << c.orderCode;
+        }
+        EXPECT_TRUE(found) << c.position;
+    }
+}
+
+// A text that is no order code is refused at its first wrong position.
+TEST(DecodeOrderCode, FaultsNameTheFirstWrongPosition) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int position;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"empty", "", 1, "обрывается"},
+        {"too short", "ВВГРОН2А1001063", 16, "15 знаков"},
+        {"too short inside a constant", "ВВГРО", 6, "обрывается"},
+        {"too long", "ВВГРОН2А10010630У31С000001", 26, "лишний знак"},
+        {"Latin look-alike in the constant", "BВГРОН2А10010630У31С00000", 1, "«ВВГРОН2»"},
+        {"wrong series digit", "ВВГРОН3А10010630У31С00000", 7, "«3» вместо «2»"},
+        {"Latin phase-distance letter", "ВВГРОН2A10010630У31С00000", 8, "Межфазное"},
+        {"wrong voltage constant", "ВВГРОН2А11010630У31С00000", 10, "«1» вместо «0»"},
+        {"unknown breaking current", "ВВГРОН2А10060630У31С00000", 11, "позициях 11–12"},
+        {"unknown rated current", "ВВГРОН2А10010631У31С00000", 13, "«0631»"},
+        {"Latin У", "ВВГРОН2А10010630Y31С00000", 17, "«У3»"},
+        {"no drive-voltage pair", "ВВГРОН2А10010630У35С00000", 19, "параметров"},
+        {"no execution letter", "ВВГРОН2А10010630У31Х00000", 20, "«Х»"},
+        {"four shunt coils", "ВВГРОН2А10010630У31С04000", 22, "Шунтовая"},
+        {"interlock digit 2", "ВВГРОН2А10010630У31С00002", 25, "«2»"},
+        {"first of two faults", "ВВГРОН2Х10010630У39С00000", 8, "позиция 8:"},
+    };
+    for (const Case& c : cases) {
+        const auto read = DecodeOrderCode(c.text);
+        ASSERT_TRUE(std::holds_alternative<OrderCodeFault>(read)) << c.name;
+        const OrderCodeFault& fault = std::get<OrderCodeFault>(read);
+        EXPECT_EQ(fault.position, c.position) << c.name;
+        EXPECT_EQ(fault.message.rfind("позиция " + std::to_string(c.position) + ":", 0), 0u)
+            << c.name << ": " << fault.message;
+        EXPECT_NE(fault.message.find(c.messagePart), std::string::npos)
+            << c.name << ": " << fault.message;
+    }
+}
+
 }  // namespace
 }  // namespace vvgron

@@ -41,13 +41,18 @@ protected:
     RunResult Render(const std::string& answers, const std::string& args = "--json") {
         const fs::path input = dir_ / "answers.json";
         std::ofstream(input, std::ios::binary) << answers;
+        const bool piped = args.find(" - ") != std::string::npos || args.rfind("- ", 0) == 0;
+        return Run(piped ? args + " < '" + input.string() + "'"
+                         : "'" + input.string() + "' " + args);
+    }
+
+    // Runs the renderer with `args`, shell syntax allowed.
+    RunResult Run(const std::string& args) {
         const char* bin = std::getenv("VVGRON_BIN_DIR");
         const std::string renderer = std::string(bin ? bin : "build/bin") + "/vvgron-render";
-        const bool piped = args.find(" - ") != std::string::npos || args.rfind("- ", 0) == 0;
-        const std::string command =
-            "'" + renderer + "' " +
-            (piped ? args + " < '" + input.string() + "'" : "'" + input.string() + "' " + args) +
-            " > '" + (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
+        const std::string command = "'" + renderer + "' " + args + " > '" +
+                                    (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() +
+                                    "'";
         const int raw = std::system(command.c_str());
         RunResult run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -222,6 +227,80 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
         EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.name;
         const std::string message = ReadFile(dir_ / "err");
         EXPECT_NE(message.find(c.messagePart), std::string::npos) << c.name << ": " << message;
+    }
+}
+
+TEST_F(Renderer, DecodesAnOrderCodePositionByPosition) {
+    const RunResult run = Run("--decode ВВГРОН2С10031600У34В22211");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Код для заказа: ВВГРОН2С10031600У34В22211\n"
+              "Позиции 1–7 «ВВГРОН2» — постоянная часть\n"
+              "Позиция 8 «С» — Межфазное расстояние (Р): 275 mm\n"
+              "Позиции 9–10 «10» — постоянная часть\n"
+              "Позиции 11–12 «03» — Номинальный ток отключения при коротком замыкании: 31,5 kA\n"
+              "Позиции 13–16 «1600» — Номинальный ток: 1600 А\n"
+              "Позиции 17–18 «У3» — постоянная часть\n"
+              "Позиция 19 «4» — Напряжение моторного привода, В / Эксплуатационное напряжение, В:\n"
+              "    AC 230 / DC 220\n"
+              "Позиция 20 «В» — Исполнение / Межфазные перегородки:\n"
+              "    выкатное (с тележкой) / нет\n"
+              "    выкатное (с тележкой) / есть\n"
+              "Позиция 21 «2» — Клеммный ряд / Обрамление:\n"
+              "    нет / есть\n"
+              "Позиция 22 «2» — Шунтовая катушка отключения: 2 шт. (A, C фаза)\n"
+              "Позиция 23 «2» — Расцепитель минимального напряжения (мгновенный) / Расцепитель "
+              "минимального напряжения с выдержкой времени:\n"
+              "    нет / есть\n"
+              "Позиция 24 «1» — Электромагнитная блокировка включения выключателя при отсутствии "
+              "оперативного питания (блокирующий электромагнит): есть\n"
+              "Позиция 25 «1» — Электромагнитная блокировка перемещения выкатного элемента: есть\n"
+              "Условное обозначение выключателя: ВВ-ГРОН-2-С-10-31,5/1600 У3\n");
+}
+
+TEST_F(Renderer, DecodesAsJson) {
+    const RunResult run = Run("--decode ВВГРОН2С10054000У31П13101 --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["order_code"], "ВВГРОН2С10054000У31П13101");
+    EXPECT_EQ(report["designation"], "ВВ-ГРОН-2-С-10-50/4000 У3");
+    ASSERT_EQ(report["parts"].size(), 13u);
+    EXPECT_EQ(
+        report["parts"][0],
+        nlohmann::json::parse(R"({"positions": [1, 7], "text": "ВВГРОН2", "constant": true})"));
+    EXPECT_EQ(report["parts"][6]["positions"], nlohmann::json::parse("[19, 19]"));
+    EXPECT_EQ(report["parts"][6]["parameters"],
+              nlohmann::json::parse(R"(["MotorDriveVoltage", "OperatingVoltage"])"));
+    EXPECT_EQ(report["parts"][6]["fits"].size(), 13u);
+    EXPECT_EQ(report["parts"][7]["fits"],
+              nlohmann::json::parse(R"j([["стационарное (без тележки)", "есть"]])j"));
+}
+
+// A code that is wrong, or that the rules cannot produce: exit 2, the first position named.
+TEST_F(Renderer, DecodeRefusesWhatIsNoOrderCode) {
+    struct Case {
+        const char* name;
+        const char* args;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"too short", "--decode ВВГРОН2А1001063", "позиция 16:"},
+        {"too long", "--decode ВВГРОН2А10010630У31С000001", "позиция 26:"},
+        {"wrong constant", "--decode ВВГРОН3А10010630У31С00000", "позиция 7:"},
+        {"no such option", "--decode ВВГРОН2А10010630У31С04000", "позиция 22:"},
+        {"distance that the currents rule out", "--decode ВВГРОН2А10042000У31С00000",
+         "позиция 8: «А» (Межфазное расстояние (Р): 150 mm) правила не допускают"},
+        {"breaking current that rules out the distance", "--decode ВВГРОН2В10040630У31С00000",
+         "позиция 8:"},
+        {"no code", "--decode", "Использование"},
+        {"code and an answers file", "--decode ВВГРОН2А10010630У31С00000 answers.json",
+         "Использование"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Run(c.args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_TRUE(run.out.empty()) << c.name;
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << c.name << ": " << run.err;
     }
 }
 

@@ -1,0 +1,119 @@
+#include "Decode.h"
+
+#include "Answers.h"
+#include "Utf8.h"
+
+namespace vvgron {
+namespace {
+
+std::string PositionsText(const OrderCodePart& part) {
+    if (part.length == 1)
+        return "Позиция " + std::to_string(part.first);
+    return "Позиции " + std::to_string(part.first) + "–" + std::to_string(part.last());
+}
+
+std::string_view OptionOf(const OrderCodePart& part, int k, const std::vector<int>& fit) {
+    return ParameterCatalogue[part.parameters[k]].options[fit[k]];
+}
+
+}  // namespace
+
+Result<DecodedOrderCode> DecodeProducibleOrderCode(std::string_view code) {
+    auto read = DecodeOrderCode(code);
+    if (auto* fault = std::get_if<OrderCodeFault>(&read))
+        return Error{fault->message};
+    DecodedOrderCode decoded = std::get<DecodedOrderCode>(std::move(read));
+
+    // Every parameter that enters the code is clicked, option 0 included: the rules may have
+    // moved a default away before its turn.
+    bool entersCode[kParameterCount]{};
+    for (const OrderCodePart& part : OrderCodeLayout()) {
+        for (int k = 0; k < part.parameterCount; ++k) entersCode[part.parameters[k]] = true;
+    }
+    Answers answers;
+    for (const Parameter& parameter : ParameterCatalogue) {
+        if (entersCode[parameter.index])
+            answers.clicks.push_back({parameter.index, decoded.selection[parameter.index]});
+    }
+    PlainWindow window;
+    window.Show();
+    // A refused click leaves its part composed otherwise, and that part is the one to name.
+    (void)ApplyAnswers(answers, window);
+    const std::u32string wanted = DecodeUtf8(code);
+    const std::u32string produced = DecodeUtf8(window.orderCode.text);
+    for (const DecodedPart& decodedPart : decoded.parts) {
+        const OrderCodePart& part = *decodedPart.part;
+        const std::u32string_view at =
+            std::u32string_view(produced).substr(part.first - 1, part.length);
+        if (part.parameterCount == 0 ||
+            at == std::u32string_view(wanted).substr(part.first - 1, part.length))
+            continue;
+        std::string chosen;
+        for (int k = 0; k < part.parameterCount; ++k) {
+            const Parameter& parameter = ParameterCatalogue[part.parameters[k]];
+            chosen += (k == 0 ? "" : ", ") + std::string(parameter.caption) + ": " +
+                      std::string(parameter.options[decoded.selection[parameter.index]]);
+        }
+        return Error{"позиция " + std::to_string(part.first) + ": «" + decodedPart.text + "» (" +
+                     chosen + ") правила не допускают при остальных позициях кода"};
+    }
+    return decoded;
+}
+
+std::string DecodedText(std::string_view code, const DecodedOrderCode& decoded) {
+    std::string text = "Код для заказа: " + std::string(code) + "\n";
+    for (const DecodedPart& decodedPart : decoded.parts) {
+        const OrderCodePart& part = *decodedPart.part;
+        text += PositionsText(part) + " «" + decodedPart.text + "» — ";
+        if (part.parameterCount == 0) {
+            text += "постоянная часть\n";
+            continue;
+        }
+        text += ParameterCatalogue[part.parameters[0]].caption;
+        if (part.parameterCount == 1) {
+            text += ": " + std::string(OptionOf(part, 0, decodedPart.fits[0])) + "\n";
+            continue;
+        }
+        text += " / " + std::string(ParameterCatalogue[part.parameters[1]].caption) + ":\n";
+        for (const std::vector<int>& fit : decodedPart.fits) {
+            text += "    " + std::string(OptionOf(part, 0, fit)) + " / " +
+                    std::string(OptionOf(part, 1, fit)) + "\n";
+        }
+    }
+    text += "Условное обозначение выключателя: " + decoded.designation + "\n";
+    return text;
+}
+
+nlohmann::ordered_json DecodedJson(std::string_view code, const DecodedOrderCode& decoded) {
+    nlohmann::ordered_json out;
+    out["order_code"] = code;
+    out["designation"] = decoded.designation;
+    nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+    for (const DecodedPart& decodedPart : decoded.parts) {
+        const OrderCodePart& part = *decodedPart.part;
+        nlohmann::ordered_json item;
+        item["positions"] = {part.first, part.last()};
+        item["text"] = decodedPart.text;
+        if (part.parameterCount == 0) {
+            item["constant"] = true;
+        } else {
+            nlohmann::ordered_json parameters = nlohmann::ordered_json::array();
+            for (int k = 0; k < part.parameterCount; ++k)
+                parameters.push_back(ParameterCatalogue[part.parameters[k]].identifier);
+            item["parameters"] = parameters;
+            nlohmann::ordered_json fits = nlohmann::ordered_json::array();
+            for (const std::vector<int>& fit : decodedPart.fits) {
+                nlohmann::ordered_json options = nlohmann::ordered_json::array();
+                for (int k = 0; k < part.parameterCount; ++k)
+                    options.push_back(OptionOf(part, k, fit));
+                fits.push_back(options);
+            }
+            item["fits"] = fits;
+        }
+        parts.push_back(item);
+    }
+    out["parts"] = parts;
+    return out;
+}
+
+}  // namespace vvgron
