@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include "OptionListWidget.h"
+#include "Utf8.h"
 
 // A static library registers its resources itself; this must stand outside any namespace.
 static void InitAppResources() {
@@ -81,8 +82,7 @@ struct RowDesign {
     int listWidth, listHeight;
 };
 
-// The 24 parameter rows in ParameterIndex order; the row is "Panel%d" with 101 + index, its
-// list "JvxCheckListBox%d" with index + 1.
+// The 24 parameter rows in ParameterIndex order, named by RowName and ListName.
 constexpr int kRowWidth = 968;
 constexpr int kRowsHeight = 675;
 constexpr int kCaptionCellWidth = 401;
@@ -329,7 +329,7 @@ void MainForm::createRows(QWidget& rowsParent) {
     for (int i = 0; i < kParameterCount; ++i) {
         const RowDesign& design = kRows[i];
         auto* row = new RowPanel(&rowsParent);
-        row->setObjectName(QStringLiteral("Panel%1").arg(101 + i));
+        row->setObjectName(QString::fromStdString(RowName(i)));
         row->setGeometry(0, design.top, kRowWidth, design.height);
         rowPanels_[i] = row;
 
@@ -360,7 +360,7 @@ void MainForm::createRows(QWidget& rowsParent) {
         client->setGeometry(optionCell->contentsRect());
 
         auto* list = new OptionListWidget(questionnaire_.List(i), design.columns, client);
-        list->setObjectName(QStringLiteral("JvxCheckListBox%1").arg(i + 1));
+        list->setObjectName(QString::fromStdString(ListName(i)));
         list->setGeometry(1, 1, design.listWidth, design.listHeight);
         connect(list, &OptionListWidget::clicked, this,
                 [this, list] { questionnaire_.CheckListBoxClick(list->List()); });

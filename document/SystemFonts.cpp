@@ -14,7 +14,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "Controls.h"
 #include "Utf8.h"
 
 namespace vvgron {

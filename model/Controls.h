@@ -10,7 +10,7 @@ namespace vvgron {
 
 class OptionList;
 
-// A parameter row of the window ("Panel%d" with 101 + ParameterIndex).
+// A parameter row of the window, named by RowName.
 class RowControl {
 public:
     virtual ~RowControl() = default;
@@ -53,8 +53,5 @@ public:
     virtual TextField& OrderCodeField() = 0;    // Edit1, hidden
     virtual TextField& DesignationField() = 0;  // Edit2, editable
 };
-
-// Compares ASCII letters without regard to case, as component names are looked up.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace vvgron

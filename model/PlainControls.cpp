@@ -1,6 +1,7 @@
 #include "PlainControls.h"
 
-#include <string>
+#include "RowTable.h"
+#include "Utf8.h"
 
 namespace vvgron {
 
@@ -16,7 +17,7 @@ void PlainWindow::Click(int parameter, int item) {
 
 RowControl* PlainWindow::FindRow(std::string_view name) {
     for (int i = 0; i < kParameterCount; ++i) {
-        if (EqualsIgnoringCase(name, "Panel" + std::to_string(101 + i)))
+        if (EqualsIgnoringCase(name, RowName(i)))
             return &rows[i];
     }
     return nullptr;
@@ -24,7 +25,7 @@ RowControl* PlainWindow::FindRow(std::string_view name) {
 
 OptionList* PlainWindow::FindList(std::string_view name) {
     for (int i = 0; i < kParameterCount; ++i) {
-        if (EqualsIgnoringCase(name, "JvxCheckListBox" + std::to_string(i + 1))) {
+        if (EqualsIgnoringCase(name, ListName(i))) {
             return &questionnaire.List(i);
         }
     }

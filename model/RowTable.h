@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "ConstUnit.h"
 #include "Controls.h"
@@ -11,12 +12,17 @@
 namespace vvgron {
 
 struct RowEntry {
-    RowControl* Row = nullptr;     // "Panel%d" with 101 + i, or none
+    RowControl* Row = nullptr;     // RowName(i), or none
     std::int32_t RecordedTop = 0;  // the row's Top when the table was built; 0 without a row
-    OptionList* List = nullptr;    // "JvxCheckListBox%d" with i + 1, or none
+    OptionList* List = nullptr;    // ListName(i), or none
 };
 
 using RowTable = std::array<RowEntry, kParameterCount>;
+
+// The window's component names of parameter i's row and option list: "Panel%d" with 101 + i
+// and "JvxCheckListBox%d" with i + 1. Precondition: 0 <= i < kParameterCount.
+std::string RowName(int parameter);
+std::string ListName(int parameter);
 
 // Looks the rows and lists up by name and records each row's Top; stores the low 8 bits of
 // each found list's CheckedIndex into the selection. Sends nothing and composes nothing.

@@ -93,11 +93,14 @@ std::size_t CharacterCount(std::string_view text) {
     return DecodeUtf8(text).size();
 }
 
-bool IsValidUtf8(std::string_view text) {
-    std::size_t pos = 0;
-    char32_t c;
-    while (pos < text.size()) {
-        if (!DecodeOne(text, pos, c))
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
             return false;
     }
     return true;

@@ -1,4 +1,4 @@
-// Decoding of the UTF-8 texts that the model and the document hold.
+// The text helpers for the UTF-8 texts that the model, the document and the windows hold.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,8 @@ void AppendUtf8(std::string& out, char32_t c);
 char32_t DecodeUtf8At(std::string_view text, std::size_t& pos);
 // The number of characters (code points) of a UTF-8 text.
 std::size_t CharacterCount(std::string_view text);
-// Whether the text is well-formed UTF-8.
-bool IsValidUtf8(std::string_view text);
+// Compares ASCII letters without regard to case, as component and font names are looked up;
+// every other byte must be equal.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace vvgron

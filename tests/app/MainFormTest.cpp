@@ -102,7 +102,7 @@ TEST_F(MainFormTest, RowsStackInTheScrollBoxWithTheirCellsAndLists) {
     int nextTop = 0;
     for (int i = 0; i < kParameterCount; ++i) {
         const RowDesign& design = kDesignedRows[i];
-        const QString rowName = QStringLiteral("Panel%1").arg(101 + i);
+        const QString rowName = QString::fromStdString(RowName(i));
         auto* row = form.findChild<QWidget*>(rowName);
         ASSERT_NE(row, nullptr) << rowName.toStdString();
         EXPECT_EQ(row->parentWidget(), scrollBox->widget()) << i;
@@ -241,7 +241,7 @@ QStringList TabOrder(bool withMemo) {
     QStringList names{"Button2", "Button1", "Edit2", "SpinEdit1", "Edit3", "Edit4", "Edit5"};
     for (int parameter :
          {0, 1, 2, 3, 6, 9, 10, 7, 11, 12, 13, 14, 16, 20, 21, 4, 5, 17, 18, 19, 15, 22, 23, 8}) {
-        names << QStringLiteral("JvxCheckListBox%1").arg(parameter + 1);
+        names << QString::fromStdString(ListName(parameter));
         if (parameter == SparePartsKit && withMemo)
             names << QStringLiteral("Memo1");
     }

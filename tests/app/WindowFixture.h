@@ -66,8 +66,7 @@ protected:
     }
 
     OptionListWidget& List(int parameter) {
-        auto* list = form.findChild<OptionListWidget*>(
-            QStringLiteral("JvxCheckListBox%1").arg(parameter + 1));
+        auto* list = form.findChild<OptionListWidget*>(QString::fromStdString(ListName(parameter)));
         EXPECT_NE(list, nullptr);
         return *list;
     }
