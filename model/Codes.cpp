@@ -47,12 +47,17 @@ std::string_view ExecutionLetter(const SelectionState& s) {
     return "С";      // fixed
 }
 
-std::string_view TerminalDigit(const SelectionState& s) {
-    if (s[TerminalRow] == 1)
+// Of two "нет"/"есть" parameters: "1" when the first is "есть", else "2" when the second is.
+std::string_view FirstPresentDigit(int first, int second) {
+    if (first == 1)
         return "1";
-    if (s[Framing] == 1)
+    if (second == 1)
         return "2";
     return "0";
+}
+
+std::string_view TerminalDigit(const SelectionState& s) {
+    return FirstPresentDigit(s[TerminalRow], s[Framing]);
 }
 
 std::string_view ShuntTripDigit(const SelectionState& s) {
@@ -60,11 +65,7 @@ std::string_view ShuntTripDigit(const SelectionState& s) {
 }
 
 std::string_view UndervoltageDigit(const SelectionState& s) {
-    if (s[UndervoltageInstant] == 1)
-        return "1";
-    if (s[UndervoltageDelayed] == 1)
-        return "2";
-    return "0";
+    return FirstPresentDigit(s[UndervoltageInstant], s[UndervoltageDelayed]);
 }
 
 std::string_view ClosingBlockDigit(const SelectionState& s) {

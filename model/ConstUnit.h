@@ -148,43 +148,84 @@ inline constexpr std::array<std::string_view, 5> BreakingCurrentTexts{"20", "25"
 // What the spare-parts memo holds until the user edits it.
 inline constexpr std::string_view SparePartsPrompt = "Укажите ЗИП здесь";
 
+// The lines of the standard equipment sets, in print order. A numbered line gets "N) " before
+// it, counting the numbered lines of its set; the withdrawable breaker's set adds its own lines.
+struct EquipmentLine {
+    std::string_view text;
+    bool numbered = false;
+    bool withdrawableOnly = false;
+};
+inline constexpr EquipmentLine EquipmentLines[] = {
+    {.text = "Вакуумный выключатель в сборе", .numbered = true},
+    {.text = "- Электромагнит включения"},
+    {.text = "- Электромагнит отключения"},
+    {.text = "- Кнопки ручного включения и отключения"},
+    {.text = "- Коммутирующие контакты для внешних вспомогательных цепей, восемь замыкающих и "
+             "восемь размыкающих"},
+    {.text = "- Электродвигатель взвода пружины"},
+    {.text = "- Индикатор взвода пружины и положения главных контактов выключателя"},
+    {.text = "- Счетчик циклов операций включения-отключения"},
+    {.text = "- Жгут вторичных цепей с разъемом для присоединения к внешним цепям",
+     .withdrawableOnly = true},
+    {.text = "- Электрическая блокировка против повторения операции включения и отключения "
+             "выключателя, когда команда"},
+    {.text = "  на включение продолжает оставаться поданной после автоматического отключения "
+             "выключателя"},
+    {.text = "Рукоятка ручного взвода пружины", .numbered = true},
+    {.text = "Тележка", .numbered = true, .withdrawableOnly = true},
+    {.text = "Рукоятка оперирования выкатным элементом",
+     .numbered = true,
+     .withdrawableOnly = true},
+    {.text = "Втычные контакты", .numbered = true, .withdrawableOnly = true},
+    {.text = "Паспорт", .numbered = true},
+    {.text = "Схема электрическая принципиальная", .numbered = true},
+};
+
+namespace detail {
+
+// Writes one execution's set into `out` (when given) and returns its length in bytes: the
+// lines joined by CR LF, none after the last. Numbers stay below 10.
+constexpr std::size_t JoinEquipmentSet(bool withdrawable, char* out) {
+    std::size_t length = 0;
+    const auto put = [&](std::string_view text) {
+        for (char c : text) {
+            if (out != nullptr)
+                out[length] = c;
+            ++length;
+        }
+    };
+    int item = 0;
+    for (const EquipmentLine& line : EquipmentLines) {
+        if (line.withdrawableOnly && !withdrawable)
+            continue;
+        if (length > 0)
+            put("\r\n");
+        if (line.numbered) {
+            const char number[] = {static_cast<char>('0' + ++item), ')', ' '};
+            put({number, 3});
+        }
+        put(line.text);
+    }
+    return length;
+}
+
+template <bool Withdrawable>
+constexpr auto EquipmentSetChars() {
+    std::array<char, JoinEquipmentSet(Withdrawable, nullptr)> chars{};
+    JoinEquipmentSet(Withdrawable, chars.data());
+    return chars;
+}
+
+template <bool Withdrawable>
+inline constexpr auto kEquipmentSet = EquipmentSetChars<Withdrawable>();
+
+}  // namespace detail
+
 // The standard equipment sets printed by execution; lines joined by CR LF, none after the last.
-inline constexpr std::string_view EquipmentSetFixed =
-    "1) Вакуумный выключатель в сборе\r\n"
-    "- Электромагнит включения\r\n"
-    "- Электромагнит отключения\r\n"
-    "- Кнопки ручного включения и отключения\r\n"
-    "- Коммутирующие контакты для внешних вспомогательных цепей, восемь замыкающих и восемь "
-    "размыкающих\r\n"
-    "- Электродвигатель взвода пружины\r\n"
-    "- Индикатор взвода пружины и положения главных контактов выключателя\r\n"
-    "- Счетчик циклов операций включения-отключения\r\n"
-    "- Электрическая блокировка против повторения операции включения и отключения выключателя, "
-    "когда команда\r\n"
-    "  на включение продолжает оставаться поданной после автоматического отключения выключателя\r\n"
-    "2) Рукоятка ручного взвода пружины\r\n"
-    "3) Паспорт\r\n"
-    "4) Схема электрическая принципиальная";
-inline constexpr std::string_view EquipmentSetWithdrawable =
-    "1) Вакуумный выключатель в сборе\r\n"
-    "- Электромагнит включения\r\n"
-    "- Электромагнит отключения\r\n"
-    "- Кнопки ручного включения и отключения\r\n"
-    "- Коммутирующие контакты для внешних вспомогательных цепей, восемь замыкающих и восемь "
-    "размыкающих\r\n"
-    "- Электродвигатель взвода пружины\r\n"
-    "- Индикатор взвода пружины и положения главных контактов выключателя\r\n"
-    "- Счетчик циклов операций включения-отключения\r\n"
-    "- Жгут вторичных цепей с разъемом для присоединения к внешним цепям\r\n"
-    "- Электрическая блокировка против повторения операции включения и отключения выключателя, "
-    "когда команда\r\n"
-    "  на включение продолжает оставаться поданной после автоматического отключения выключателя\r\n"
-    "2) Рукоятка ручного взвода пружины\r\n"
-    "3) Тележка\r\n"
-    "4) Рукоятка оперирования выкатным элементом\r\n"
-    "5) Втычные контакты\r\n"
-    "6) Паспорт\r\n"
-    "7) Схема электрическая принципиальная";
+inline constexpr std::string_view EquipmentSetFixed{detail::kEquipmentSet<false>.data(),
+                                                    detail::kEquipmentSet<false>.size()};
+inline constexpr std::string_view EquipmentSetWithdrawable{detail::kEquipmentSet<true>.data(),
+                                                           detail::kEquipmentSet<true>.size()};
 
 // The texts that complete the heading of the equipment block, by execution.
 inline constexpr std::string_view ExecutionTextFixed = "стационарного исполнения";

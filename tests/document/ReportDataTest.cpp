@@ -137,6 +137,50 @@ TEST(ReportDataTest, ExecutionChoosesHeadingTextAndEquipmentSetAtEachSave) {
     EXPECT_EQ(data.variables.equipment, EquipmentSetFixed);
 }
 
+// The two sets share their common lines; each numbers its own items from 1.
+TEST(ReportDataTest, EquipmentSetsNumberTheirItemsInPrintOrder) {
+    struct Case {
+        std::string_view set;
+        std::size_t lines;
+        std::vector<std::string> items;  // the numbered lines
+        bool harness;                    // the secondary-circuit harness is listed
+    };
+    const Case cases[] = {
+        {EquipmentSetFixed,
+         13,
+         {"1) Вакуумный выключатель в сборе", "2) Рукоятка ручного взвода пружины", "3) Паспорт",
+          "4) Схема электрическая принципиальная"},
+         false},
+        {EquipmentSetWithdrawable,
+         17,
+         {"1) Вакуумный выключатель в сборе", "2) Рукоятка ручного взвода пружины", "3) Тележка",
+          "4) Рукоятка оперирования выкатным элементом", "5) Втычные контакты", "6) Паспорт",
+          "7) Схема электрическая принципиальная"},
+         true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (std::size_t at = 0;;) {
+            const std::size_t end = c.set.find("\r\n", at);
+            lines.emplace_back(c.set.substr(at, end - at));
+            if (end == std::string_view::npos)
+                break;
+            at = end + 2;
+        }
+        std::vector<std::string> items;
+        bool harness = false;
+        for (const std::string& line : lines) {
+            if (line.size() > 1 && line[1] == ')')
+                items.push_back(line);
+            harness = harness || line.rfind("- Жгут вторичных цепей", 0) == 0;
+        }
+        EXPECT_EQ(lines.size(), c.lines) << c.set;
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(harness, c.harness);
+        EXPECT_FALSE(lines.back().empty()) << "no line break after the last line";
+    }
+}
+
 TEST(ReportDataTest, SecondSaveShowsTheOptionsTheRulesLeft) {
     Save save;
     save.Bind();
