@@ -38,11 +38,11 @@ OptionListWidget::OptionListWidget(OptionList& list, int columns, QWidget* paren
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
-    list_.SetItemObserver([this](int item) { itemChanged(item); });
+    list_.OnItemChange = [this](int item) { itemChanged(item); };
 }
 
 OptionListWidget::~OptionListWidget() {
-    list_.SetItemObserver({});
+    list_.OnItemChange = nullptr;
 }
 
 int OptionListWidget::ColumnWidth() const {

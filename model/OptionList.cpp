@@ -52,8 +52,8 @@ void OptionList::ReportCheckedOption() {
 }
 
 void OptionList::notifyItem(int item) const {
-    if (observer_)
-        observer_(item);
+    if (OnItemChange)
+        OnItemChange(item);
 }
 
 }  // namespace vvgron

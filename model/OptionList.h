@@ -15,7 +15,7 @@ public:
     using StateChangeHandler = std::function<void(OptionList& sender, int index)>;
     // Receives an item whose checked or enabled flag changed, or -1 when the current item
     // moved; views repaint from it.
-    using ItemObserver = std::function<void(int item)>;
+    using ItemChangeHandler = std::function<void(int item)>;
 
     // Option 0 is checked (when there is one) and every option enabled; nothing is reported.
     OptionList(int tag, std::span<const std::string_view> options);
@@ -54,8 +54,9 @@ public:
     // window has been created.
     void ReportCheckedOption();
 
-    StateChangeHandler OnStateChange;
-    void SetItemObserver(ItemObserver observer) { observer_ = std::move(observer); }
+    // The notifications, bound by assignment; an empty handler is not called.
+    StateChangeHandler OnStateChange;  // the model's handler
+    ItemChangeHandler OnItemChange;    // the view's repaint
 
 private:
     void notifyItem(int item) const;
@@ -65,7 +66,6 @@ private:
     std::vector<bool> enabled_;
     int checked_ = -1;
     int itemIndex_ = -1;
-    ItemObserver observer_;
 };
 
 }  // namespace vvgron

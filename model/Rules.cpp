@@ -16,7 +16,7 @@ CheckedOptions CheckedOf(const RowTable& table) {
 
 // Makes every option of the parameter's list available exactly when no row of the decision
 // table rules it out under the lists' checked options as they are now.
-void ApplyDecisionTable(ParameterIndex parameter, const RowTable& table) {
+void ApplyDecisionTable(ParameterIndex parameter, RowTable& table) {
     const CheckedOptions checked = CheckedOf(table);
     OptionList& list = *table[parameter].List;
     for (int j = 0; j < list.OptionCount(); ++j)
@@ -31,8 +31,8 @@ void ApplyMemoStep(const OptionList& spareParts, MemoControl& memo) {
 
 }  // namespace
 
-void NormaliseSelections(const RowTable& table) {
-    for (const RowEntry& entry : table) {
+void NormaliseSelections(RowTable& table) {
+    for (RowEntry& entry : table) {
         OptionList& list = *entry.List;
         if (list.CheckedIndex() == -1)
             list.SetCheckedIndex(0);
@@ -45,10 +45,10 @@ void NormaliseSelections(const RowTable& table) {
             }
         }
     }
-    for (const RowEntry& entry : table) entry.Row->SetTop(entry.RecordedTop);
+    for (RowEntry& entry : table) entry.Row->SetTop(entry.RecordedTop);
 }
 
-void ApplyAvailabilityRules(const OptionList& clicked, const RowTable& table, MemoControl& memo) {
+void ApplyAvailabilityRules(const OptionList& clicked, RowTable& table, MemoControl& memo) {
     const OptionList* triggers[] = {table[RatedCurrent].List, table[BreakingCurrent].List,
                                     table[PhaseDistance].List};
     if (std::find(std::begin(triggers), std::end(triggers), &clicked) != std::end(triggers)) {

@@ -13,10 +13,10 @@ namespace vvgron {
 // with the memo step: the memo is shown exactly while SparePartsKit is "есть" and takes the
 // focus with all text selected while it holds the prompt.
 // Precondition: every entry of the table has its row and list.
-void ApplyAvailabilityRules(const OptionList& clicked, const RowTable& table, MemoControl& memo);
+void ApplyAvailabilityRules(const OptionList& clicked, RowTable& table, MemoControl& memo);
 
 // Moves every list whose checked option is unavailable to its first available option, then
 // writes each row's recorded top back.
-void NormaliseSelections(const RowTable& table);
+void NormaliseSelections(RowTable& table);
 
 }  // namespace vvgron

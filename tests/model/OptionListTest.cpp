@@ -96,7 +96,7 @@ TEST(OptionList, UserToggle) {
 TEST(OptionList, ObserverSeesTheItemsThatChange) {
     RecordingList r;
     std::vector<int> changed;
-    r.list.SetItemObserver([&](int item) { changed.push_back(item); });
+    r.list.OnItemChange = [&](int item) { changed.push_back(item); };
     r.list.SetCheckedIndex(2);  // unchecks 0, checks 2
     r.list.SetOptionEnabled(1, false);
     r.list.SetOptionEnabled(1, false);  // already so: nothing
