@@ -2,6 +2,7 @@
 # Installs what is missing on Debian 12, builds, and then starts the tool or runs the tests.
 #   ./setup.sh run    build and start the questionnaire
 #   ./setup.sh test   build and run the whole test suite
+#   ./setup.sh package  build in Release and write the Debian package into build/, checked by lintian
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -12,7 +13,10 @@ PACKAGES=(
     qt6-base-dev qt6-translations-l10n zlib1g-dev libfreetype-dev libfontconfig-dev fonts-liberation2
     nlohmann-json3-dev libgtest-dev libbenchmark-dev
     qpdf poppler-utils
+    librsvg2-bin desktop-file-utils appstream
 )
+# Only for the package: CPack's DEB generator computes the dependencies with dpkg-shlibdeps.
+PACKAGE_TOOLS=(dpkg-dev file lintian)
 
 install_missing() {
     local missing=()
@@ -53,8 +57,25 @@ case "${1:-}" in
         build
         exec ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
         ;;
+    package)
+        PACKAGES+=("${PACKAGE_TOOLS[@]}")
+        install_missing
+        release_dir="$BUILD_DIR/release"
+        # Debian's own compiler and linker flags (-O2, all hardening), as its own packages get.
+        eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+        cmake -S . -B "$release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+            -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+            -DVVGRON_BUILD_TESTS=OFF -DVVGRON_BUILD_BENCHMARKS=OFF
+        cmake --build "$release_dir"
+        (cd "$release_dir" && cpack -G DEB -B "$PWD/..")
+        deb=$(ls -t "$BUILD_DIR"/vvgron-questionnaire_*.deb | head -n 1)
+        echo "Checking $deb with lintian"
+        lintian --display-info "$deb"
+        echo "Written: $deb"
+        ;;
     *)
-        echo "Usage: $0 run|test" >&2
+        echo "Usage: $0 run|test|package" >&2
         exit 2
         ;;
 esac

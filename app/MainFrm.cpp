@@ -3,8 +3,12 @@
 #include <span>
 #include <vector>
 
+#include <QDir>
+#include <QDir>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +28,16 @@ static void InitAppResources() {
 
 namespace vvgron {
 namespace {
+
+// The application's icon, at every size that the build rendered into the resources.
+QIcon ApplicationIcon() {
+    const QString root = QStringLiteral(":/vvgron/icons");
+    QIcon icon;
+    for (const QString& size : QDir(root).entryList(QDir::Dirs))
+        icon.addFile(
+            QStringLiteral("%1/%2/apps/%3.png").arg(root, size, QStringLiteral(VVGRON_APP_ID)));
+    return icon;
+}
 
 // Which edges of its parent's area a control follows when the window is resized: anchored to
 // both sides of an axis it stretches, to the far side only it moves.
@@ -239,6 +253,7 @@ MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
     InitAppResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(FromUtf8(kMainFormCaption));
+    setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
 
     createBlocks();

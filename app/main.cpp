@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     // appended to it).
     QApplication::setApplicationName(QStringLiteral(VVGRON_APPLICATION_NAME));
     QApplication::setApplicationVersion(QStringLiteral(VVGRON_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vvgron-questionnaire"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VVGRON_APP_ID));
     if (!vvgron::InstallRussianQtTranslations(application))
         qWarning("Qt's Russian translations are not installed; dialog buttons stay English");
 

@@ -133,6 +133,10 @@ TEST_F(MainFormTest, RowsStackInTheScrollBoxWithTheirCellsAndLists) {
 
 TEST_F(MainFormTest, ControlsStartWithTheirInitialValues) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Вакуумные выключатели серии ВВ-ГРОН-10"));
+    // The window carries the menu entry's icon, from the smallest size to the largest.
+    const QList<QSize> iconSizes = form.windowIcon().availableSizes();
+    EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)))
+        << iconSizes.size();
     EXPECT_EQ(Child<QLabel>("StaticText4")->text(),
               QStringLiteral(" Данные организации, заполнившей опросный лист"));
     EXPECT_EQ(Child<QLabel>("StaticText4")->font().pixelSize(), 15);
