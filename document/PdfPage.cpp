@@ -13,8 +13,14 @@ using pdf::Content;
 
 constexpr Rgb kFrameColour{0, 0, 0};
 
+// A colour component that gives back `value` both to readers that round c * 255 and to readers
+// that truncate it: a quarter step above the byte, which the written decimals keep within
+// (value, value + 0.5). The ends stay exact.
 double Component(std::uint8_t value) {
-    return value / 255.0;
+    static_assert(pdf::kRealDecimals >= 3, "thousandths move c * 255 by 0.13 at most");
+    if (value == 0 || value == 255)
+        return value / 255.0;
+    return (value + 0.25) / 255;
 }
 
 // Rounds to the precision at which numbers are written, so that relative moves add up to

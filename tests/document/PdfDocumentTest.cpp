@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -639,6 +640,58 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
         EXPECT_NE(bytes.value().find("/MediaBox[0 0 595.276 841.89]"), std::string::npos);
     }
     fs::remove_all(scratch);
+}
+
+// Every byte of each component in a fill: the operands of each rg read back as the byte
+// itself by readers that round c * 255 (poppler) and by readers that truncate it, in float
+// (MuPDF) or double.
+TEST(PdfNumbers, ColoursComeBackExactlyWhetherReadersRoundOrTruncate) {
+    using Triple = std::array<int, 3>;
+    Page page;
+    std::set<Triple> expected;
+    for (int n = 0; n < 256; ++n) {
+        PlacedCell cell;
+        cell.box = {kLeft, kPageMargin + n * 2.0, 100, 2};
+        const Rgb fill{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(255 - n),
+                       static_cast<std::uint8_t>(n * 7 % 256)};
+        cell.fill = fill;
+        page.cells.push_back(cell);
+        expected.insert({fill.r, fill.g, fill.b});
+    }
+    FakeMetrics metrics;
+    const auto bytes = WriteQuestionnairePdf({page}, metrics, {}, kStamp);
+    ASSERT_TRUE(bytes.ok());
+    const fs::path dir = MakeTempDir();
+    std::ofstream(dir / "colours.pdf", std::ios::binary) << bytes.value();
+    // Content streams uncompressed, one operator a line.
+    ASSERT_EQ(
+        RunTool("qpdf --qdf --object-streams=disable " + Quote((dir / "colours.pdf").string()) +
+                " " + Quote((dir / "plain.pdf").string()))
+            .status,
+        0);
+    std::set<Triple> rounded, truncatedFloat, truncatedDouble;
+    std::istringstream lines(ReadFile(dir / "plain.pdf"));
+    for (std::string line; std::getline(lines, line);) {
+        double c[3];
+        char op[3] = {};
+        if (std::sscanf(line.c_str(), "%lf %lf %lf %2s", &c[0], &c[1], &c[2], op) != 4 ||
+            std::string(op) != "rg") {
+            continue;
+        }
+        Triple r, f, d;
+        for (int i = 0; i < 3; ++i) {
+            r[i] = static_cast<int>(std::lround(c[i] * 255));
+            f[i] = static_cast<int>(static_cast<float>(c[i]) * 255.0f);
+            d[i] = static_cast<int>(c[i] * 255);
+        }
+        rounded.insert(r);
+        truncatedFloat.insert(f);
+        truncatedDouble.insert(d);
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(rounded, expected);
+    EXPECT_EQ(truncatedFloat, expected);
+    EXPECT_EQ(truncatedDouble, expected);
 }
 
 // --- properties of each file written ---
