@@ -31,6 +31,7 @@ struct WindowFields {
     std::string orderCode;     // Edit1
     int quantity = 1;          // SpinEdit1
     std::string spareParts;    // Memo1, lines joined by CR LF
+    bool operator==(const WindowFields&) const = default;
 };
 
 // The document variables by name; each holds the exact text it prints.

@@ -192,6 +192,52 @@ private:
     std::string token_;
 };
 
+// {"Identifier": option text or index, ...}, sorted into catalogue order.
+std::optional<Error> ReadSelections(const json& value, std::vector<AnswerClick>& selections) {
+    if (!value.is_object())
+        return KeyError("selections", "ожидается объект");
+    for (const auto& [identifier, option] : value.items()) {
+        const std::string where = "ключ «selections»: ";
+        const Parameter* parameter = FindParameter(json(identifier));
+        if (parameter == nullptr)
+            return Error{where + "неизвестный параметр " + Quoted(identifier)};
+        if (!option.is_string() && !option.is_number_integer()) {
+            return Error{where + "вариант параметра " + identifier +
+                         " должен быть текстом или номером"};
+        }
+        const std::optional<int> index = FindOption(*parameter, option);
+        if (!index) {
+            return Error{where + "у параметра " + identifier + " нет варианта " +
+                         Quoted(option.is_string() ? option.get<std::string>() : option.dump())};
+        }
+        selections.push_back({parameter->index, *index});
+    }
+    std::sort(selections.begin(), selections.end(),
+              [](const AnswerClick& a, const AnswerClick& b) { return a.parameter < b.parameter; });
+    return std::nullopt;
+}
+
+std::optional<Error> ReadFormat(const json& value) {
+    if (!value.is_string() || value.get<std::string>() != kAnswersFormat) {
+        return KeyError("format",
+                        "неизвестный формат " +
+                            Quoted(value.is_string() ? value.get<std::string>() : value.dump()) +
+                            ", ожидается " + Quoted(kAnswersFormat));
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> ReadVersion(const json& value) {
+    if (!value.is_number_integer() || value.get<long long>() < 1)
+        return KeyError("version", "неизвестная версия " + Quoted(value.dump()));
+    if (value.get<long long>() > kAnswersVersion) {
+        return KeyError("version", "версия " + value.dump() +
+                                       " новее той, что понимает программа (" +
+                                       std::to_string(kAnswersVersion) + ")");
+    }
+    return std::nullopt;
+}
+
 // Single-line fields cannot hold a line break; the memo's line breaks become CR LF.
 std::optional<Error> ReadText(const json& value, std::string_view key, bool multiLine,
                               std::string& out) {
@@ -253,6 +299,14 @@ Result<Answers> ParseAnswers(std::string_view text) {
             } else {
                 answers.quantity = value.get<int>();
             }
+        } else if (key == "format") {
+            error = ReadFormat(value);
+        } else if (key == "version") {
+            error = ReadVersion(value);
+        } else if (key == "order_code") {
+            error = ReadText(value, key, false, answers.orderCode.emplace());
+        } else if (key == "selections") {
+            error = ReadSelections(value, answers.selections);
         } else if (key == "clicks") {
             if (!value.is_array()) {
                 error = KeyError(key, "ожидается массив");
@@ -270,24 +324,108 @@ Result<Answers> ParseAnswers(std::string_view text) {
     return answers;
 }
 
-std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window) {
-    for (std::size_t i = 0; i < answers.clicks.size(); ++i) {
-        const AnswerClick& click = answers.clicks[i];
-        const Parameter& parameter = ParameterCatalogue[click.parameter];
-        if (!window.questionnaire.List(click.parameter).OptionEnabled(click.option)) {
-            return Error{"щелчок №" + std::to_string(i + 1) + ": вариант " +
-                         Quoted(parameter.options[click.option]) + " параметра " +
-                         std::string(parameter.identifier) +
-                         " в этот момент недоступен; окно не приняло бы его. " +
-                         window.questionnaire.UnavailableReason(click.parameter, click.option)};
+Answers AnswersOf(const WindowFields& fields, const SelectionState& selection) {
+    Answers answers;
+    answers.organisation = fields.organisation;
+    answers.address = fields.address;
+    answers.contact = fields.contact;
+    answers.note = fields.note;
+    answers.quantity = fields.quantity;
+    answers.spareParts = fields.spareParts;
+    answers.designation = fields.designation;
+    answers.orderCode = fields.orderCode;
+    for (const Parameter& parameter : ParameterCatalogue)
+        answers.selections.push_back({parameter.index, selection[parameter.index]});
+    return answers;
+}
+
+std::string SerialiseAnswers(const Answers& answers) {
+    nlohmann::ordered_json out;
+    out["format"] = kAnswersFormat;
+    out["version"] = kAnswersVersion;
+    out["organisation"] = answers.organisation;
+    out["address"] = answers.address;
+    out["contact"] = answers.contact;
+    out["quantity"] = answers.quantity;
+    out["note"] = answers.note;
+    if (answers.spareParts) {
+        std::string lines = *answers.spareParts;
+        for (std::size_t at = lines.find("\r\n"); at != std::string::npos;
+             at = lines.find("\r\n", at + 1))
+            lines.erase(at, 1);
+        out["spare_parts"] = lines;
+    }
+    if (answers.designation)
+        out["designation"] = *answers.designation;
+    if (answers.orderCode)
+        out["order_code"] = *answers.orderCode;
+    nlohmann::ordered_json selections = nlohmann::ordered_json::object();
+    for (const AnswerClick& selection : answers.selections) {
+        const Parameter& parameter = ParameterCatalogue[selection.parameter];
+        selections[std::string(parameter.identifier)] = parameter.options[selection.option];
+    }
+    out["selections"] = selections;
+    if (!answers.clicks.empty()) {
+        nlohmann::ordered_json clicks = nlohmann::ordered_json::array();
+        for (const AnswerClick& click : answers.clicks) {
+            const Parameter& parameter = ParameterCatalogue[click.parameter];
+            clicks.push_back(
+                {{"parameter", parameter.identifier}, {"option", parameter.options[click.option]}});
         }
-        window.Click(click.parameter, click.option);
+        out["clicks"] = clicks;
+    }
+    // Characters beyond ASCII stay as they are: the file is UTF-8 and readable as text.
+    return out.dump(2, ' ', false) + "\n";
+}
+
+namespace {
+
+// The user's click on an option: it becomes the current item, then the click is reported.
+// An option that is unavailable at that moment is refused, as the window would ignore it.
+std::optional<Error> Click(const AnswerClick& click, const std::string& what,
+                           Questionnaire& questionnaire) {
+    OptionList& list = questionnaire.List(click.parameter);
+    if (!list.OptionEnabled(click.option)) {
+        const Parameter& parameter = ParameterCatalogue[click.parameter];
+        return Error{what + ": вариант " + Quoted(parameter.options[click.option]) + " параметра " +
+                     std::string(parameter.identifier) +
+                     " в этот момент недоступен; окно не приняло бы его. " +
+                     questionnaire.UnavailableReason(click.parameter, click.option)};
+    }
+    list.SetItemIndex(click.option);
+    questionnaire.CheckListBoxClick(list);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire,
+                                  QuestionnaireView& view) {
+    for (const AnswerClick& selection : answers.selections) {
+        const std::string what =
+            "выбор " + Quoted(std::string(ParameterCatalogue[selection.parameter].identifier));
+        if (auto error = Click(selection, what, questionnaire))
+            return error;
+    }
+    for (std::size_t i = 0; i < answers.clicks.size(); ++i) {
+        if (auto error =
+                Click(answers.clicks[i], "щелчок №" + std::to_string(i + 1), questionnaire))
+            return error;
+    }
+    if (answers.orderCode && *answers.orderCode != view.OrderCodeField().Text()) {
+        return Error{"в ответах код для заказа " + Quoted(*answers.orderCode) +
+                     ", а выбранные варианты дают " + Quoted(view.OrderCodeField().Text()) +
+                     ": ответы не подходят к этому каталогу или были изменены"};
     }
     if (answers.spareParts)
-        window.memo.Type(*answers.spareParts);
+        view.Memo().SetText(*answers.spareParts);
     if (answers.designation)
-        window.designation.SetText(*answers.designation);
+        view.DesignationField().SetText(*answers.designation);
     return std::nullopt;
+}
+
+std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window) {
+    return ApplyAnswers(answers, window.questionnaire, window);
 }
 
 WindowFields FieldsOf(const Answers& answers, const PlainWindow& window) {

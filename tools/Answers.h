@@ -1,4 +1,5 @@
-// The answers file of the headless renderer: what a user would type and click in the window.
+// The answers format: what a user would type and click in the window. The renderer reads it,
+// and every saved questionnaire carries its own state in it, so both programs open it again.
 #pragma once
 
 #include <optional>
@@ -9,34 +10,59 @@
 
 #include "Error.h"
 #include "PlainControls.h"
+#include "ReportData.h"
 
 namespace vvgron {
 
 struct AnswerClick {
     int parameter = 0;  // ParameterIndex
     int option = 0;     // option index within the parameter
+
+    bool operator==(const AnswerClick&) const = default;
 };
+
+// The value of "format" in the files that this program writes, and the newest "version" read.
+inline constexpr std::string_view kAnswersFormat = "vvgron-questionnaire";
+inline constexpr int kAnswersVersion = 1;
 
 struct Answers {
     std::string organisation, address, contact, note;
     int quantity = 1;
     std::optional<std::string> spareParts;   // typed into the memo; CR LF line breaks
     std::optional<std::string> designation;  // typed over the designation field at the end
+    std::optional<std::string> orderCode;    // what the applied state must compose
+    std::vector<AnswerClick> selections;     // at most one per parameter, in catalogue order
     std::vector<AnswerClick> clicks;
+
+    bool operator==(const Answers&) const = default;
 };
 
 // Parses an answers file. Every key is optional; unknown keys, wrong types, unknown
-// parameters or options, line breaks in single-line fields and quantities outside 1..999999
-// are errors whose message says where (line and column for malformed JSON).
+// parameters or options, line breaks in single-line fields, quantities outside 1..999999, a
+// "format" other than kAnswersFormat and a "version" other than 1..kAnswersVersion are errors
+// whose message says where (line and column for malformed JSON).
 Result<Answers> ParseAnswers(std::string_view json);
 
-// Applies the answers to a shown window as the user would: each click makes the option
-// current and reports the click; then the memo and the designation are typed. A click on an
-// option that is unavailable at that moment is an error naming the click.
+// The answers that reopen a questionnaire as it stands: the window's fields as they are
+// (the memo's text with its prompt, the designation typed over or not), every parameter's
+// checked option and the order code.
+Answers AnswersOf(const WindowFields& fields, const SelectionState& selection);
+
+// The answers as a file that ParseAnswers reads back to the same answers: "format",
+// "version", the texts, "quantity", "order_code" when known, "selections" by option text
+// and "clicks" when there are any; the memo's lines end with LF.
+std::string SerialiseAnswers(const Answers& answers);
+
+// Applies the answers to a shown questionnaire as the user would: each selection, in
+// catalogue order, and then each click makes the option current and reports the click; then
+// the memo and the designation are typed. A selection or click on an option that is
+// unavailable at that moment, and an order code other than the one the state composes, are
+// errors naming them; what was applied before stays applied.
+std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire,
+                                  QuestionnaireView& view);
 std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window);
 
 // The window's fields as the save button reads them.
-struct WindowFields;
 WindowFields FieldsOf(const Answers& answers, const PlainWindow& window);
 
 }  // namespace vvgron

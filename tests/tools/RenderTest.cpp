@@ -138,6 +138,24 @@ TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
          R"({"clicks": [{"parameter": "TerminalDistance", "option": "310/252"}]})",
          "щелчок №1: вариант «310/252» параметра TerminalDistance в этот момент недоступен; окно "
          "не приняло бы его. Недоступно при межфазном расстоянии 150 mm"},
+        {"unknown format", R"({"format": "vvgron-order", "version": 1})",
+         "ключ «format»: неизвестный формат «vvgron-order»"},
+        {"format as a number", R"({"format": 1})", "неизвестный формат «1»"},
+        {"newer version", R"({"format": "vvgron-questionnaire", "version": 2})",
+         "ключ «version»: версия 2 новее"},
+        {"version zero", R"({"version": 0})", "неизвестная версия «0»"},
+        {"unknown identifier in the selections", R"({"selections": {"RatedCurent": "630 А"}})",
+         "ключ «selections»: неизвестный параметр «RatedCurent»"},
+        {"unknown option text in the selections", R"({"selections": {"RatedCurrent": "630 A"}})",
+         "у параметра RatedCurrent нет варианта «630 A»"},
+        {"selections not an object", R"({"selections": ["630 А"]})", "ожидается объект"},
+        {"selection that the rules rule out",
+         R"({"selections": {"PhaseDistance": "150 mm", "RatedCurrent": "2000 А"}})",
+         "выбор «PhaseDistance»: вариант «150 mm»"},
+        {"order code of another state",
+         R"({"selections": {"RatedCurrent": "1250 А"}, "order_code": "ВВГРОН2А10010630У31С00000"})",
+         "в ответах код для заказа «ВВГРОН2А10010630У31С00000», а выбранные варианты дают "
+         "«ВВГРОН2А10011250У31С00000»"},
     };
     for (const Case& c : cases) {
         const RunResult run = Render(c.answers);

@@ -1,0 +1,150 @@
+// The answers format both ways: what a saved questionnaire carries reads back to the same
+// answers, and applying them rebuilds the same window.
+#include "Answers.h"
+
+#include <gtest/gtest.h>
+
+namespace vvgron {
+namespace {
+
+struct Choice {
+    int parameter;
+    int option;
+};
+
+// The window after the user's clicks and typing, and the fields that a save reads from it.
+struct FilledWindow {
+    FilledWindow(std::initializer_list<Choice> clicks, WindowFields typed,
+                 std::optional<std::string> memo, std::optional<std::string> designation) {
+        window.Show();
+        for (const Choice& c : clicks) window.Click(c.parameter, c.option);
+        if (memo)
+            window.memo.Type(*memo);
+        if (designation)
+            window.designation.SetText(*designation);
+        fields = typed;
+        fields.designation = window.designation.text;
+        fields.orderCode = window.orderCode.text;
+        fields.spareParts = window.memo.text;
+    }
+
+    PlainWindow window;
+    WindowFields fields;
+};
+
+WindowFields Typed(std::string organisation, std::string address, std::string contact,
+                   std::string note, int quantity) {
+    WindowFields fields;
+    fields.organisation = std::move(organisation);
+    fields.address = std::move(address);
+    fields.contact = std::move(contact);
+    fields.note = std::move(note);
+    fields.quantity = quantity;
+    return fields;
+}
+
+TEST(AnswersFormat, DefaultsAsTheFileCarriesThem) {
+    const FilledWindow filled({}, WindowFields{}, std::nullopt, std::nullopt);
+    const std::string text =
+        SerialiseAnswers(AnswersOf(filled.fields, filled.window.questionnaire.Selection()));
+    EXPECT_EQ(text, R"j({
+  "format": "vvgron-questionnaire",
+  "version": 1,
+  "organisation": "",
+  "address": "",
+  "contact": "",
+  "quantity": 1,
+  "note": "",
+  "spare_parts": "Укажите ЗИП здесь",
+  "designation": "ВВ-ГРОН-2-А-10-20/630 У3",
+  "order_code": "ВВГРОН2А10010630У31С00000",
+  "selections": {
+    "RatedVoltage": "10 кВ",
+    "RatedCurrent": "630 А",
+    "BreakingCurrent": "20 kA",
+    "RatedFrequency": "50 Гц",
+    "Execution": "стационарное (без тележки)",
+    "PhaseBarriers": "нет",
+    "InterrupterType": "литые полюса",
+    "PhaseDistance": "150 mm",
+    "TerminalDistance": "275/237",
+    "MotorDriveVoltage": "DC 220",
+    "OperatingVoltage": "DC 220",
+    "ShuntTripCoil": "нет",
+    "UndervoltageInstant": "нет",
+    "UndervoltageDelayed": "нет",
+    "ClosingBlockMagnet": "нет",
+    "AntiPumping": "нет",
+    "TruckInterlock": "нет",
+    "SecondaryOpenCircuit": "нет",
+    "EarthingMethod": "нижний заземляющий медный стержень (фрикционный тип)",
+    "Dimensions": "нормальный размер",
+    "Framing": "нет",
+    "TerminalRow": "нет",
+    "SecondaryDiagram": "стандартная",
+    "SparePartsKit": "нет"
+  }
+}
+)j");
+}
+
+// What the serialiser writes parses back to the same answers, and those answers applied to a
+// fresh window give the same selections and fields.
+TEST(AnswersFormat, SavedStateReadsBackAndReappliesTheSame) {
+    struct Case {
+        const char* name;
+        FilledWindow filled;
+    };
+    const Case cases[] = {
+        {"defaults", {{}, WindowFields{}, std::nullopt, std::nullopt}},
+        {"withdrawable with spare parts",
+         {{{RatedCurrent, 3}, {Execution, 1}, {SparePartsKit, 1}, {TruckInterlock, 1}},
+          Typed("ООО «Северная энергия»", "г. Вологда", "Иванова М. П.", "в IV квартале", 4),
+          "Втычные контакты — 6 шт.\r\nРукоятка взвода — 1 шт.\r\n",
+          std::nullopt}},
+        {"typed designation",
+         {{{BreakingCurrent, 3}}, WindowFields{}, std::nullopt, "ВВ-ГРОН особый"}},
+        {"prompt left in the memo",
+         {{{SparePartsKit, 1}}, WindowFields{}, std::nullopt, std::nullopt}},
+        {"quotes, brackets and characters beyond the code page",
+         {{{MotorDriveVoltage, 1}, {OperatingVoltage, 3}},
+          Typed(R"(ООО "Кавычки" 'и' «ёлочки»)", R"(ул. [1] {2} (3) \ /)", "Zoë Ωmega 漢字 😀",
+                "3×240 мм² — €, №, ‰", 999999),
+          "\"ЗИП\" [1]\r\n\\n не перевод строки\r\n",
+          R"(ВВ-ГРОН "x" [y] \z)"}},
+    };
+    for (const Case& c : cases) {
+        const Answers saved = AnswersOf(c.filled.fields, c.filled.window.questionnaire.Selection());
+        const Result<Answers> read = ParseAnswers(SerialiseAnswers(saved));
+        ASSERT_TRUE(read) << c.name << ": " << read.error().message;
+        EXPECT_EQ(read.value(), saved) << c.name;
+
+        PlainWindow reopened;
+        reopened.Show();
+        const std::optional<Error> refused = ApplyAnswers(read.value(), reopened);
+        ASSERT_FALSE(refused) << c.name << ": " << refused->message;
+        EXPECT_EQ(reopened.questionnaire.Selection(), c.filled.window.questionnaire.Selection())
+            << c.name;
+        EXPECT_EQ(FieldsOf(read.value(), reopened), c.filled.fields) << c.name;
+    }
+}
+
+// Selections apply in catalogue order whatever their order in the file, and clicks after them.
+TEST(AnswersFormat, SelectionsInCatalogueOrderThenClicks) {
+    const Result<Answers> read = ParseAnswers(R"({
+        "selections": {"TerminalDistance": "310/252", "PhaseDistance": 2, "RatedCurrent": "1600 А"},
+        "clicks": [{"parameter": "PhaseDistance", "option": "210 mm"}]})");
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(
+        read.value().selections,
+        (std::vector<AnswerClick>{{RatedCurrent, 2}, {PhaseDistance, 2}, {TerminalDistance, 1}}));
+    PlainWindow window;
+    window.Show();
+    const std::optional<Error> refused = ApplyAnswers(read.value(), window);
+    ASSERT_FALSE(refused) << refused->message;
+    EXPECT_EQ(window.questionnaire.Selection()[PhaseDistance], 1);
+    EXPECT_EQ(window.questionnaire.Selection()[TerminalDistance], 0);
+}
+
+}  // namespace
+}  // namespace vvgron
