@@ -451,7 +451,7 @@ WindowFields MainForm::Fields() const {
 }
 
 void MainForm::Button1Click() {
-    saveFlow_.Save(questionnaire_.Rows(), questionnaire_.Selection(), Fields());
+    saveFlow_.Save(questionnaire_, Fields());
 }
 
 void MainForm::Button2Click() {

@@ -52,8 +52,7 @@ void DialogSavePrompts::EndProgress() {
 SaveFlow::SaveFlow(SavePrompts& prompts, MetricsLoader loadMetrics)
     : prompts_(prompts), loadMetrics_(std::move(loadMetrics)) {}
 
-void SaveFlow::Save(const RowTable& rows, const SelectionState& selection,
-                    const WindowFields& fields) {
+void SaveFlow::Save(const Questionnaire& questionnaire, const WindowFields& fields) {
     if (running_)
         return;
     running_ = true;
@@ -64,35 +63,30 @@ void SaveFlow::Save(const RowTable& rows, const SelectionState& selection,
 
     // Nothing may escape into the event loop: an exhausted memory, say, ends in the error box.
     try {
-        SaveOnce(rows, selection, fields);
+        SaveOnce(questionnaire, fields);
     } catch (const std::exception& failure) {
         prompts_.EndProgress();
         ShowErrors(failure.what());
     }
 }
 
-void SaveFlow::SaveOnce(const RowTable& rows, const SelectionState& selection,
-                        const WindowFields& fields) {
-    // The document is built before the dialog, so it shows the window as it was at the click.
-    const Result<BuiltDocument> document =
-        BuildQuestionnaireDocument(BindReportData(rows, selection, fields), loadMetrics_);
-    if (!document) {
-        ShowErrors(document.error().message);
-        return;
-    }
-
-    const std::optional<std::string> path = prompts_.AskFileName(fileName_);
-    if (!path)
-        return;
-    fileName_ = *path;
-
-    const int pageCount = static_cast<int>(document.value().pages.size());
-    const std::optional<Error> failure = WriteQuestionnaireFile(
-        document.value(), fileName_,
-        [this, pageCount](int page) { prompts_.ShowProgress(page, pageCount); });
-    prompts_.EndProgress();
-    if (failure)
-        ShowErrors(failure->message);
+void SaveFlow::SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields) {
+    SaveSteps steps;
+    steps.loadMetrics = loadMetrics_;
+    // The chosen path is remembered before the file is written, so a failed write offers it.
+    steps.chooseFile = [this]() -> std::optional<std::string> {
+        std::optional<std::string> path = prompts_.AskFileName(fileName_);
+        if (path)
+            fileName_ = *path;
+        return path;
+    };
+    steps.showProgress = [this](int page, int pageCount) {
+        prompts_.ShowProgress(page, pageCount);
+    };
+    steps.endProgress = [this] { prompts_.EndProgress(); };
+    const SaveOutcome outcome = SaveQuestionnaire(questionnaire, fields, steps);
+    if (outcome.error)
+        ShowErrors(outcome.error->message);
 }
 
 void SaveFlow::ShowErrors(const std::string& errors) {

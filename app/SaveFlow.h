@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "Questionnaire.h"
 #include "QuestionnaireDocument.h"
 #include "ReportData.h"
-#include "RowTable.h"
-#include "SelectionState.h"
 
 class QProgressDialog;
 class QWidget;
@@ -61,14 +60,13 @@ public:
     // asks for the file with the remembered name; a cancel ends silently. The chosen path is
     // remembered before the file is written; a failed write shows the error box. Returns at
     // once, doing nothing, while another save is running (a dialog may spin the event loop).
-    void Save(const RowTable& rows, const SelectionState& selection, const WindowFields& fields);
+    void Save(const Questionnaire& questionnaire, const WindowFields& fields);
 
     // The full path confirmed at the last save; empty until then.
     const std::string& RememberedFileName() const { return fileName_; }
 
 private:
-    void SaveOnce(const RowTable& rows, const SelectionState& selection,
-                  const WindowFields& fields);
+    void SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields);
     void ShowErrors(const std::string& errors);
 
     SavePrompts& prompts_;

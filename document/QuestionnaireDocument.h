@@ -1,5 +1,6 @@
-// The two steps of saving, shared by the window and the headless renderer: building the
-// document from its data, and writing the built document to a file.
+// Saving, shared by the window and the headless renderer: the window's fields and the
+// questionnaire's state become the report data, the report data the built document, and the
+// built document the file. The window adds only its dialogs and its progress window.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "FontMetrics.h"
 #include "Page.h"
 #include "PdfDocument.h"
+#include "Questionnaire.h"
 #include "ReportData.h"
 #include "SystemFonts.h"
 
@@ -29,9 +31,38 @@ using MetricsLoader = std::function<Result<std::shared_ptr<const FontMetrics>>()
 Result<BuiltDocument> BuildQuestionnaireDocument(
     const ReportData& data, const MetricsLoader& loadMetrics = LoadArialMetrics);
 
+// Binds the fields to the questionnaire's rows and selection, then builds as above.
+Result<BuiltDocument> BuildQuestionnaireDocument(
+    const Questionnaire& questionnaire, const WindowFields& fields,
+    const MetricsLoader& loadMetrics = LoadArialMetrics);
+
 // Writes the PDF and replaces the file at `path` with it; an existing file is left untouched
 // when writing fails. The error names the file and the system's reason.
 std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const std::string& path,
                                             const PageProgress& progress = {});
+
+// What a save asks of its caller between the steps.
+struct SaveSteps {
+    // Asked once the document is built: the path to write, or nothing to end the save without
+    // an error. Required.
+    std::function<std::optional<std::string>()> chooseFile;
+    // Called before page `page` (1-based) of `pageCount` is written; may be empty.
+    std::function<void(int page, int pageCount)> showProgress;
+    // Called once the writing has ended, whether it succeeded or not; may be empty.
+    std::function<void()> endProgress;
+    MetricsLoader loadMetrics = LoadArialMetrics;
+};
+
+struct SaveOutcome {
+    std::optional<Error> error;  // of the build or the write; nothing after a success or a cancel
+    bool written = false;        // the file at `path` holds the new document
+    std::string path;            // the path chosen; empty when the save ended before the choice
+    std::size_t pageCount = 0;   // of the built document; 0 when the build failed
+};
+
+// The whole save: builds the document from the questionnaire and the fields first (so that it
+// shows them as they were when the save began), then asks for the file and writes it.
+SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const WindowFields& fields,
+                              const SaveSteps& steps);
 
 }  // namespace vvgron

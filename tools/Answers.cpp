@@ -425,20 +425,14 @@ std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questio
 }
 
 std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window) {
-    return ApplyAnswers(answers, window.questionnaire, window);
-}
-
-WindowFields FieldsOf(const Answers& answers, const PlainWindow& window) {
-    WindowFields fields;
-    fields.organisation = answers.organisation;
-    fields.address = answers.address;
-    fields.contact = answers.contact;
-    fields.note = answers.note;
-    fields.quantity = answers.quantity;
-    fields.designation = window.designation.text;
-    fields.orderCode = window.orderCode.text;
-    fields.spareParts = window.memo.text;
-    return fields;
+    if (auto error = ApplyAnswers(answers, window.questionnaire, window))
+        return error;
+    window.organisation.SetText(answers.organisation);
+    window.address.SetText(answers.address);
+    window.contact.SetText(answers.contact);
+    window.note.SetText(answers.note);
+    window.quantity = answers.quantity;
+    return std::nullopt;
 }
 
 }  // namespace vvgron

@@ -60,9 +60,8 @@ std::string SerialiseAnswers(const Answers& answers);
 // errors naming them; what was applied before stays applied.
 std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire,
                                   QuestionnaireView& view);
+// The same on the headless window, which also takes the organisation's fields and the
+// quantity, so that its Fields() are what the save reads.
 std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window);
-
-// The window's fields as the save button reads them.
-WindowFields FieldsOf(const Answers& answers, const PlainWindow& window);
 
 }  // namespace vvgron

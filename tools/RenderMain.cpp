@@ -14,7 +14,6 @@
 #include "Answers.h"
 #include "Decode.h"
 #include "QuestionnaireDocument.h"
-#include "ReportData.h"
 #include "SystemReason.h"
 #include "Utf8.h"
 
@@ -258,16 +257,13 @@ int Run(int argc, char** argv) {
 
     nlohmann::ordered_json report = Report(window);
     if (!options.outputPath.empty()) {
-        const vvgron::ReportData data =
-            vvgron::BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(),
-                                   vvgron::FieldsOf(answers.value(), window));
-        auto document = vvgron::BuildQuestionnaireDocument(data);
-        if (!document)
-            return Fail(kExitOutputFailed, document.error().message);
-        if (auto error = vvgron::WriteQuestionnaireFile(document.value(), options.outputPath)) {
-            return Fail(kExitOutputFailed, error->message);
-        }
-        report["pages"] = document.value().pages.size();
+        vvgron::SaveSteps steps;
+        steps.chooseFile = [&options] { return std::optional<std::string>(options.outputPath); };
+        const vvgron::SaveOutcome saved =
+            vvgron::SaveQuestionnaire(window.questionnaire, window.Fields(), steps);
+        if (saved.error)
+            return Fail(kExitOutputFailed, saved.error->message);
+        report["pages"] = saved.pageCount;
     }
 
     if (options.json) {

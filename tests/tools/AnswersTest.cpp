@@ -125,7 +125,7 @@ TEST(AnswersFormat, SavedStateReadsBackAndReappliesTheSame) {
         ASSERT_FALSE(refused) << c.name << ": " << refused->message;
         EXPECT_EQ(reopened.questionnaire.Selection(), c.filled.window.questionnaire.Selection())
             << c.name;
-        EXPECT_EQ(FieldsOf(read.value(), reopened), c.filled.fields) << c.name;
+        EXPECT_EQ(reopened.Fields(), c.filled.fields) << c.name;
     }
 }
 

@@ -32,4 +32,17 @@ OptionList* PlainWindow::FindList(std::string_view name) {
     return nullptr;
 }
 
+WindowFields PlainWindow::Fields() const {
+    WindowFields fields;
+    fields.organisation = organisation.text;
+    fields.address = address.text;
+    fields.contact = contact.text;
+    fields.note = note.text;
+    fields.designation = designation.text;
+    fields.orderCode = orderCode.text;
+    fields.quantity = quantity;
+    fields.spareParts = memo.text;
+    return fields;
+}
+
 }  // namespace vvgron

@@ -7,6 +7,7 @@
 
 #include "Controls.h"
 #include "Questionnaire.h"
+#include "ReportData.h"
 
 namespace vvgron {
 
@@ -55,7 +56,7 @@ public:
 };
 
 // A window without widgets: 24 rows stacked like the window's, the questionnaire's lists
-// under their component names, the memo and the two code fields.
+// under their component names, the memo, the two code fields and the organisation's fields.
 class PlainWindow : public QuestionnaireView {
 public:
     // Creates the questionnaire and, like the window's creation, has every list report its
@@ -74,10 +75,18 @@ public:
     TextField& OrderCodeField() override { return orderCode; }
     TextField& DesignationField() override { return designation; }
 
+    // The fields that the document prints, as they are now; the same as the window's.
+    WindowFields Fields() const;
+
     std::array<PlainRow, kParameterCount> rows;
     PlainMemo memo;
-    PlainField orderCode;
-    PlainField designation;
+    PlainField orderCode;     // Edit1
+    PlainField designation;   // Edit2
+    PlainField organisation;  // Edit3
+    PlainField address;       // Edit4
+    PlainField contact;       // Edit5
+    PlainField note;          // Edit6
+    int quantity = 1;         // SpinEdit1
     Questionnaire questionnaire;
 };
 
