@@ -36,6 +36,8 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+# mktemp makes the folder private; as the chroot's "/" it must be open to apt's and man's users.
+chmod 755 "$ROOT"
 
 if [ ! -x "$ROOT/usr/bin/apt-get" ]; then
     step "debootstrap --variant=minbase bookworm $ROOT"
