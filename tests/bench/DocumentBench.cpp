@@ -1,16 +1,22 @@
 // What a save costs: building the pages and writing the PDF to memory.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Layout.h"
 #include "PdfDocument.h"
 #include "PlainControls.h"
 #include "ReportData.h"
 #include "SystemFonts.h"
+#include "Utf8.h"
 
 namespace vvgron {
 namespace {
@@ -28,12 +34,20 @@ const FontMetrics& Metrics() {
     return *metrics;
 }
 
-// The window as it stands when the user presses the save button with the defaults.
+enum class Organisation { Empty, Filled };
+
+// The window as it stands when the user presses the save button with the defaults, with or
+// without the organisation's name, address and contact typed in.
 struct DefaultWindow {
-    DefaultWindow() {
+    explicit DefaultWindow(Organisation organisation = Organisation::Empty) {
         window.Show();
         fields.designation = window.designation.text;
         fields.orderCode = window.orderCode.text;
+        if (organisation == Organisation::Filled) {
+            fields.organisation = "ООО «Северная энергия»";
+            fields.address = "г. Вологда, ул. Заводская, 12; тел. +7 (8172) 55-01-20";
+            fields.contact = "Иванова Мария Петровна";
+        }
     }
 
     ReportData Bind() const {
@@ -61,9 +75,8 @@ ReportData WithNote(int lines) {
 }
 
 // Binding, layout and the PDF in memory, as a save does them.
-void BM_DefaultQuestionnaire(benchmark::State& state) {
+void SaveInMemory(benchmark::State& state, const DefaultWindow& window) {
     const FontMetrics& metrics = Metrics();
-    const DefaultWindow window;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const ReportData data = window.Bind();
@@ -76,7 +89,276 @@ void BM_DefaultQuestionnaire(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+void BM_DefaultQuestionnaire(benchmark::State& state) {
+    SaveInMemory(state, DefaultWindow());
+}
 BENCHMARK(BM_DefaultQuestionnaire)->Unit(benchmark::kMicrosecond);
+
+void BM_FilledOrganisation(benchmark::State& state) {
+    SaveInMemory(state, DefaultWindow(Organisation::Filled));
+}
+BENCHMARK(BM_FilledOrganisation)->Unit(benchmark::kMicrosecond);
+
+// The floor a save is measured against: a PDF written by hand from pages laid out once
+// beforehand, with the same drawing operators, one fixed Windows-1251 font per style, the
+// streams compressed by one zlib state reused across documents at zlib's default level.
+// It binds nothing, lays nothing out and keeps no font bookkeeping beyond a used-code set.
+class HandWrittenPdf {
+public:
+    explicit HandWrittenPdf(const FontMetrics& metrics) {
+        deflateInit(&zlib_, Z_DEFAULT_COMPRESSION);
+        for (int style = 0; style < 2; ++style) {
+            const FontStyle face = style == 1 ? FontStyle::Bold : FontStyle::Regular;
+            std::string& widths = widths_[style];
+            for (int code = 32; code <= 255; ++code) {
+                Integer(widths, std::lround(metrics.Advance(face, Unicode(code))));
+                widths += code % 16 == 15 ? '\n' : ' ';
+            }
+        }
+    }
+    ~HandWrittenPdf() { deflateEnd(&zlib_); }
+    HandWrittenPdf(const HandWrittenPdf&) = delete;
+    HandWrittenPdf& operator=(const HandWrittenPdf&) = delete;
+
+    // The pages as a PDF; streamBytes gets the size of the streams before compression.
+    const std::string& Write(const std::vector<Page>& pages, std::size_t& streamBytes) {
+        out_.assign("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+        offsets_.clear();
+        used_.assign(256, false);
+        streamBytes = 0;
+        const int firstPage = 5;  // 1 catalog, 2 pages, 3 and 4 the fonts
+        Begin(1);
+        out_ += "<</Type/Catalog/Pages 2 0 R>>\nendobj\n";
+        Begin(2);
+        out_ += "<</Type/Pages/Count ";
+        Integer(out_, static_cast<long long>(pages.size()));
+        out_ += "/Kids[";
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            Integer(out_, firstPage + 2 * static_cast<long long>(i));
+            out_ += " 0 R ";
+        }
+        out_ += "]>>\nendobj\n";
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const int id = firstPage + 2 * static_cast<int>(i);
+            Begin(id);
+            out_ +=
+                "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595.276 841.89]/Resources<</Font<</F1 "
+                "3 0 R/F2 4 0 R>>>>/Contents ";
+            Integer(out_, id + 1);
+            out_ += " 0 R>>\nendobj\n";
+            DrawPage(pages[i]);
+            streamBytes += content_.size();
+            Stream(id + 1, content_);
+        }
+        const int cmap = firstPage + 2 * static_cast<int>(pages.size());
+        for (int style = 0; style < 2; ++style) {
+            Begin(3 + style);
+            out_ += style == 1 ? "<</Type/Font/Subtype/TrueType/BaseFont/Arial,Bold"
+                               : "<</Type/Font/Subtype/TrueType/BaseFont/Arial";
+            out_ += "/FirstChar 32/LastChar 255/Encoding/WinAnsiEncoding/ToUnicode ";
+            Integer(out_, cmap);
+            out_ += " 0 R/Widths[";
+            out_ += widths_[style];
+            out_ += "]>>\nendobj\n";
+        }
+        ToUnicode();
+        streamBytes += content_.size();
+        Stream(cmap, content_);
+
+        const std::size_t xref = out_.size();
+        out_ += "xref\n0 ";
+        Integer(out_, static_cast<long long>(offsets_.size() + 1));
+        out_ += "\n0000000000 65535 f \n";
+        for (std::size_t offset : offsets_) {
+            char entry[21];
+            std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+            out_.append(entry, 20);
+        }
+        out_ += "trailer\n<</Size ";
+        Integer(out_, static_cast<long long>(offsets_.size() + 1));
+        out_ += "/Root 1 0 R>>\nstartxref\n";
+        Integer(out_, static_cast<long long>(xref));
+        out_ += "\n%%EOF\n";
+        return out_;
+    }
+
+private:
+    static char32_t Unicode(int code) {
+        if (code >= 0xC0)
+            return U'\u0410' + static_cast<char32_t>(code - 0xC0);
+        if (code == 0xAB || code == 0xBB)
+            return static_cast<char32_t>(code);
+        return code < 0x7F ? static_cast<char32_t>(code) : U'?';
+    }
+
+    static unsigned char Code(char32_t c) {
+        if (c >= U'\u0410' && c <= U'\u044F')
+            return static_cast<unsigned char>(c - U'\u0410' + 0xC0);
+        if (c == U'«' || c == U'»' || (c >= 0x20 && c < 0x7F))
+            return static_cast<unsigned char>(c);
+        return '?';
+    }
+
+    static void Integer(std::string& out, long long value) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+
+    // Three decimals without trailing zeros, as the document writes its numbers.
+    void Real(double value) {
+        char digits[64];
+        char* end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr;
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.')
+            --end;
+        content_.append(digits, end);
+        content_ += ' ';
+    }
+
+    void Box(const Rect& box, double pageHeight) {
+        Real(box.left * kPointsPerUnit);
+        Real((pageHeight - box.bottom()) * kPointsPerUnit);
+        Real(box.width * kPointsPerUnit);
+        Real(box.height * kPointsPerUnit);
+        content_ += "re\n";
+    }
+
+    void Colour(Rgb c) {
+        if (c == fill_)
+            return;
+        fill_ = c;
+        Real(c.r / 255.0);
+        Real(c.g / 255.0);
+        Real(c.b / 255.0);
+        content_ += "rg\n";
+    }
+
+    void DrawPage(const Page& page) {
+        content_.assign("2 J\n");
+        fill_ = Rgb{};
+        bool thinLines = false;
+        for (const PlacedCell& cell : page.cells) {
+            if (cell.fill) {
+                Colour(*cell.fill);
+                Box(cell.box, page.height);
+                content_ += "f\n";
+            }
+            if (!cell.lines.empty()) {
+                Colour(cell.textColor);
+                content_ += "q\n";
+                Box(cell.box, page.height);
+                content_ += "W\nn\nBT\n";
+                content_ += cell.style == FontStyle::Bold ? "/F2 " : "/F1 ";
+                Real(cell.fontSizePt);
+                content_ += "Tf\n";
+                double lastX = 0, lastY = 0;
+                for (const TextLine& line : cell.lines) {
+                    const double x = line.x * kPointsPerUnit;
+                    const double y = (page.height - line.baseline) * kPointsPerUnit;
+                    Real(x - lastX);
+                    Real(y - lastY);
+                    content_ += "Td\n(";
+                    lastX = x;
+                    lastY = y;
+                    for (std::size_t pos = 0; pos < line.text.size();) {
+                        const unsigned char code = Code(DecodeUtf8At(line.text, pos));
+                        used_[code] = true;
+                        if (code == '(' || code == ')' || code == '\\')
+                            content_ += '\\';
+                        content_ += static_cast<char>(code);
+                    }
+                    content_ += ")Tj\n";
+                }
+                content_ += "ET\nQ\n";
+            }
+            if (cell.frame.any()) {
+                if (!thinLines)
+                    content_ += "0.75 w\n";
+                thinLines = true;
+                Box(cell.box, page.height);
+                content_ += "S\n";
+            }
+        }
+    }
+
+    // One entry per code the pages used.
+    void ToUnicode() {
+        content_.assign(
+            "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+            "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+            "1 begincodespacerange\n<00><FF>\nendcodespacerange\n");
+        int count = 0;
+        for (int code = 0; code < 256; ++code) count += used_[code] ? 1 : 0;
+        Integer(content_, count);
+        content_ += " beginbfchar\n";
+        for (int code = 0; code < 256; ++code) {
+            if (!used_[code])
+                continue;
+            char entry[16];
+            std::snprintf(entry, sizeof entry, "<%02X><%04X>\n", code,
+                          static_cast<unsigned>(Unicode(code)));
+            content_ += entry;
+        }
+        content_ += "endbfchar\nendcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    }
+
+    void Begin(int id) {
+        if (offsets_.size() < static_cast<std::size_t>(id))
+            offsets_.resize(id);
+        offsets_[id - 1] = out_.size();
+        Integer(out_, id);
+        out_ += " 0 obj\n";
+    }
+
+    void Stream(int id, const std::string& data) {
+        Begin(id);
+        deflateReset(&zlib_);
+        compressed_.resize(deflateBound(&zlib_, data.size()));
+        zlib_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        zlib_.avail_in = static_cast<uInt>(data.size());
+        zlib_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
+        zlib_.avail_out = static_cast<uInt>(compressed_.size());
+        deflate(&zlib_, Z_FINISH);
+        compressed_.resize(compressed_.size() - zlib_.avail_out);
+        out_ += "<</Filter/FlateDecode/Length ";
+        Integer(out_, static_cast<long long>(compressed_.size()));
+        out_ += ">>\nstream\n";
+        out_ += compressed_;
+        out_ += "\nendstream\nendobj\n";
+    }
+
+    z_stream zlib_{};
+    Rgb fill_;
+    std::string widths_[2];
+    std::string out_, content_, compressed_;
+    std::vector<std::size_t> offsets_;
+    std::vector<bool> used_;
+};
+
+void BM_HandWrittenFloor(benchmark::State& state) {
+    const FontMetrics& metrics = Metrics();
+    const std::vector<Page> pages =
+        LayoutQuestionnaire(DefaultWindow(Organisation::Filled).Bind(), metrics);
+    HandWrittenPdf writer(metrics);
+    std::size_t bytes = 0, streamBytes = 0;
+    for (auto _ : state) {
+        bytes = writer.Write(pages, streamBytes).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    if (const char* path = std::getenv("VVGRON_FLOOR_PDF")) {
+        if (std::FILE* file = std::fopen(path, "wb")) {
+            const std::string& pdf = writer.Write(pages, streamBytes);
+            std::fwrite(pdf.data(), 1, pdf.size(), file);
+            std::fclose(file);
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["streamBytes"] = static_cast<double>(streamBytes);
+}
+BENCHMARK(BM_HandWrittenFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutOnly(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();
