@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,54 +28,71 @@ static_assert(NearlyEqual(LinePitch(16), 23.28));
 // A line that fits its box exactly is not pushed over by rounding of the summed advances.
 constexpr double kFitTolerance = 1e-6;  // 1/1000 em
 
+// One line of a cell's text: a slice of it, which may end in blanks that are not measured.
 struct WrappedLine {
-    std::string text;  // may end in blanks, which are not measured
-    double width;      // units
+    std::size_t offset, size;  // bytes in the cell's text
+    double width;              // units
 };
+
+// The advance widths of the code points below this are kept in a flat table per style, each
+// asked of the metrics once per layout: Latin, Greek and Cyrillic, nearly every character.
+constexpr char32_t kTabledCodePoints = 0x500;
 
 // Greedy word wrap: breaks at blanks, breaks a word wider than the box between characters,
 // measures a line without its trailing blanks. Each character is decoded and measured once.
+// One breaker serves a whole layout, so that its buffers are allocated once.
 class LineBreaker {
 public:
-    LineBreaker(const FontMetrics& metrics, const LookStyle& look, double boxWidth)
-        : metrics_(metrics),
-          style_(look.style),
-          unitsPerEm_(look.sizePt / kPointsPerUnit),
-          limit_(boxWidth * 1000 / unitsPerEm_ + kFitTolerance),
-          wrap_(look.wordWrap) {}
+    explicit LineBreaker(const FontMetrics& metrics) : metrics_(metrics) {
+        for (auto& table : tabled_) table.fill(kNotAsked);
+    }
 
-    // The text's own lines end at CR LF, LF or CR; an empty text has no lines.
-    std::vector<WrappedLine> Break(std::string_view text) {
-        std::vector<WrappedLine> lines;
+    // Appends the lines of `text`, laid into a box `boxWidth` wide in `look`, to `lines`. The
+    // text's own lines end at CR LF, LF or CR; an empty text has no lines.
+    void Break(std::string_view text, const LookStyle& look, double boxWidth,
+               std::vector<WrappedLine>& lines) {
         if (text.empty())
-            return lines;
+            return;
+        style_ = look.style;
+        unitsPerEm_ = look.sizePt / kPointsPerUnit;
+        limit_ = boxWidth * 1000 / unitsPerEm_ + kFitTolerance;
+        wrap_ = look.wordWrap;
         std::size_t pos = 0;
         for (;;) {
-            const std::size_t start = pos;
             advance_.clear();
             offset_.clear();
             while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
-                offset_.push_back(pos - start);
-                advance_.push_back(metrics_.Advance(style_, DecodeUtf8At(text, pos)));
+                offset_.push_back(pos);
+                advance_.push_back(Advance(DecodeUtf8At(text, pos)));
             }
-            offset_.push_back(pos - start);
-            BreakParagraph(text.substr(start, pos - start), lines);
+            offset_.push_back(pos);
+            BreakParagraph(text, lines);
             if (pos == text.size())
                 break;
             pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
         }
-        return lines;
     }
 
 private:
-    // Wraps one line of the text, whose characters' advances and byte offsets are in
-    // advance_ and offset_ (with the paragraph's size after the last one).
-    void BreakParagraph(std::string_view p, std::vector<WrappedLine>& lines) {
+    static constexpr double kNotAsked = -1;  // advances are never negative
+
+    double Advance(char32_t c) {
+        if (c >= kTabledCodePoints)
+            return metrics_.Advance(style_, c);
+        double& advance = tabled_[style_ == FontStyle::Bold ? 1 : 0][c];
+        if (advance == kNotAsked)
+            advance = metrics_.Advance(style_, c);
+        return advance;
+    }
+
+    // Wraps one line of `text`, whose characters' advances and byte offsets are in advance_
+    // and offset_ (with the line's end after the last one).
+    void BreakParagraph(std::string_view text, std::vector<WrappedLine>& lines) {
         const std::size_t n = advance_.size();
-        const auto blank = [&](std::size_t i) { return p[offset_[i]] == ' '; };
+        const auto blank = [&](std::size_t i) { return text[offset_[i]] == ' '; };
         const auto emit = [&](std::size_t from, std::size_t to, double width) {
-            lines.push_back({std::string(p.substr(offset_[from], offset_[to] - offset_[from])),
-                             width * unitsPerEm_ / 1000});
+            lines.push_back(
+                {offset_[from], offset_[to] - offset_[from], width * unitsPerEm_ / 1000});
         };
 
         std::size_t lineStart = 0;
@@ -119,12 +138,13 @@ private:
     }
 
     const FontMetrics& metrics_;
-    FontStyle style_;
-    double unitsPerEm_;  // the font size in units
-    double limit_;       // the box width in 1/1000 em
-    bool wrap_;
-    std::vector<double> advance_;      // of each character of the current paragraph
-    std::vector<std::size_t> offset_;  // of each character's first byte in the paragraph
+    std::array<std::array<double, kTabledCodePoints>, 2> tabled_;  // regular and bold
+    FontStyle style_ = FontStyle::Regular;
+    double unitsPerEm_ = 1;  // the font size in units
+    double limit_ = 0;       // the box width in 1/1000 em
+    bool wrap_ = true;
+    std::vector<double> advance_;      // of each character of the current line of the text
+    std::vector<std::size_t> offset_;  // of each character's first byte in the text
 };
 
 double RoundHalfToEven(double x) {
@@ -173,11 +193,25 @@ const std::string* Lookup(std::string_view name, const ReportVariables& variable
     return nullptr;
 }
 
-// Replaces each bracketed name of the template text; the values themselves are not scanned,
-// so brackets that the user typed print as typed.
-std::string FillText(std::string_view text, const ReportVariables& variables,
-                     const ReportRecord* record) {
-    std::string out;
+// A template text that needs no copy: one without bracketed names, or one that is a known
+// name and nothing else, whose value it then is. nullopt for a text that mixes both.
+std::optional<std::string_view> BorrowedText(std::string_view text,
+                                             const ReportVariables& variables,
+                                             const ReportRecord* record) {
+    const std::size_t open = text.find('[');
+    if (open == std::string_view::npos)
+        return text;
+    if (open != 0 || text.find(']') != text.size() - 1 || text.find('[', 1) != text.npos)
+        return std::nullopt;
+    if (const std::string* value = Lookup(text.substr(1, text.size() - 2), variables, record))
+        return *value;
+    return std::nullopt;
+}
+
+// Appends the template text with each bracketed name replaced; the values themselves are not
+// scanned, so brackets that the user typed print as typed.
+void JoinText(std::string_view text, const ReportVariables& variables, const ReportRecord* record,
+              std::string& out) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t open = text.find('[', pos);
@@ -194,16 +228,19 @@ std::string FillText(std::string_view text, const ReportVariables& variables,
         pos = close + 1;
     }
     out.append(text, pos);
-    return out;
 }
 
 struct PreparedCell {
-    const CellTemplate* cell;
-    const LookStyle* look;
-    double height;  // after growth and filling
-    double pitch;
-    std::vector<WrappedLine> lines;
+    const CellTemplate* cell = nullptr;
+    const LookStyle* look = nullptr;
+    double height = 0;  // after growth and filling
+    double pitch = 0;
+    std::size_t firstLine = 0, lineCount = 0;  // in the sequence's lines
+    std::string_view borrowed;                 // the text unless it had to be joined
+    std::string joined;
+    bool ownsText = false;
 
+    std::string_view text() const { return ownsText ? std::string_view(joined) : borrowed; }
     double bottom() const { return cell->top + height; }
     // Band-relative top of line k's character cell.
     double lineTop(std::size_t k) const {
@@ -213,75 +250,127 @@ struct PreparedCell {
 
 // One band with its texts filled, wrapped and measured, ready to be put on a page.
 struct PreparedBand {
-    double height;
-    std::vector<PreparedCell> cells;
+    double height = 0;
+    std::size_t firstCell = 0, cellCount = 0;  // in the sequence's cells
     // The bands of the sequence that keep their chain together and whose chain holds this
     // band, outermost first.
-    std::vector<int> keepers;
+    std::array<int, kBands.size()> keepers{};
+    std::size_t keeperCount = 0;
 };
 
-PreparedBand PrepareBand(const BandTemplate& band, const ReportData& data,
-                         const ReportRecord* record, const FontMetrics& metrics) {
-    PreparedBand out{band.height, {}, {}};
-    double lowest = 0;
-    for (const CellTemplate& cell : band.cells) {
-        const LookStyle& look = StyleOf(cell.look);
-        PreparedCell prepared{&cell, &look, cell.height, LinePitch(look.sizePt), {}};
-        LineBreaker breaker(metrics, look, cell.width - 2 * cell.gapX);
-        prepared.lines = breaker.Break(FillText(cell.text, data.variables, record));
-        if (cell.growth == Growth::Fixed) {
-            // Lines below a fixed cell would be clipped away entirely.
-            auto& lines = prepared.lines;
-            std::size_t shown = 0;
-            while (shown < lines.size() && prepared.lineTop(shown) < prepared.bottom()) ++shown;
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(shown), lines.end());
-        } else {
-            // The half of the bottom frame line counts; the result is whole units.
-            const double natural = RoundHalfToEven(
-                static_cast<double>(prepared.lines.size()) * prepared.pitch + 2 * cell.gapY + 0.5);
-            prepared.height = std::max(cell.height, natural);
-        }
-        lowest = std::max(lowest, prepared.bottom());
-        out.cells.push_back(std::move(prepared));
-    }
-    for (PreparedCell& cell : out.cells) {
-        if (cell.cell->growth == Growth::Fills)
-            cell.height = lowest - cell.cell->top;
-    }
-    if (band.grows)
-        out.height = lowest;
-    return out;
-}
+// The bands in the order they are placed, with their cells and lines kept in one array each,
+// so that preparing a band allocates nothing of its own.
+struct PreparedSequence {
+    std::vector<PreparedBand> bands;
+    std::vector<PreparedCell> cells;
+    std::vector<WrappedLine> lines;
 
-// The bands in the order they are placed: the title with its children, one data row per
-// visible record, the footer with its children.
-std::vector<PreparedBand> PrepareSequence(const ReportData& data, const FontMetrics& metrics) {
-    std::vector<PreparedBand> sequence;
-    const auto addChain = [&](int first, const ReportRecord* record) {
-        std::vector<int> keepers;
-        for (int b = first; b != kNoChild; b = kBands[b].child) {
-            PreparedBand band = PrepareBand(kBands[b], data, record, metrics);
-            band.keepers = keepers;
-            if (kBands[b].keepWithChild)
-                keepers.push_back(static_cast<int>(sequence.size()));
-            sequence.push_back(std::move(band));
-        }
-    };
-    addChain(ReportTitle1, nullptr);
-    for (const ReportRecord& record : data.records) {
-        if (record.Visible)
-            addChain(MasterData1, &record);
+    std::span<const PreparedCell> CellsOf(const PreparedBand& band) const {
+        return std::span(cells).subspan(band.firstCell, band.cellCount);
     }
-    addChain(Footer1, nullptr);
-    return sequence;
-}
+    std::span<const WrappedLine> LinesOf(const PreparedCell& cell) const {
+        return std::span(lines).subspan(cell.firstLine, cell.lineCount);
+    }
+    std::span<const int> KeepersOf(const PreparedBand& band) const {
+        return std::span(band.keepers).first(band.keeperCount);
+    }
+};
+
+class SequencePreparer {
+public:
+    SequencePreparer(const ReportData& data, const FontMetrics& metrics)
+        : data_(data), breaker_(metrics) {}
+
+    // The title with its children, one data row per visible record, the footer with its
+    // children.
+    PreparedSequence Run() {
+        std::size_t visible = 0;
+        for (const ReportRecord& record : data_.records) visible += record.Visible ? 1 : 0;
+        out_.bands.reserve(kBands.size() + visible);
+        out_.cells.reserve(16 + 2 * visible);
+        out_.lines.reserve(64 + 2 * visible);
+        AddChain(ReportTitle1, nullptr);
+        for (const ReportRecord& record : data_.records) {
+            if (record.Visible)
+                AddChain(MasterData1, &record);
+        }
+        AddChain(Footer1, nullptr);
+        return std::move(out_);
+    }
+
+private:
+    void AddChain(int first, const ReportRecord* record) {
+        PreparedBand chain{};
+        for (int b = first; b != kNoChild; b = kBands[b].child) {
+            PreparedBand band = PrepareBand(kBands[b], record);
+            band.keepers = chain.keepers;
+            band.keeperCount = chain.keeperCount;
+            if (kBands[b].keepWithChild)
+                chain.keepers[chain.keeperCount++] = static_cast<int>(out_.bands.size());
+            out_.bands.push_back(band);
+        }
+    }
+
+    PreparedBand PrepareBand(const BandTemplate& band, const ReportRecord* record) {
+        PreparedBand out;
+        out.height = band.height;
+        out.firstCell = out_.cells.size();
+        out.cellCount = band.cells.size();
+        double lowest = 0;
+        for (const CellTemplate& cell : band.cells) {
+            const LookStyle& look = StyleOf(cell.look);
+            PreparedCell& prepared = out_.cells.emplace_back();
+            prepared.cell = &cell;
+            prepared.look = &look;
+            prepared.height = cell.height;
+            prepared.pitch = LinePitch(look.sizePt);
+            if (const auto borrowed = BorrowedText(cell.text, data_.variables, record)) {
+                prepared.borrowed = *borrowed;
+            } else {
+                JoinText(cell.text, data_.variables, record, prepared.joined);
+                prepared.ownsText = true;
+            }
+            const std::string_view text = prepared.text();
+            prepared.firstLine = out_.lines.size();
+            breaker_.Break(text, look, cell.width - 2 * cell.gapX, out_.lines);
+            prepared.lineCount = out_.lines.size() - prepared.firstLine;
+            if (cell.growth == Growth::Fixed) {
+                // Lines below a fixed cell would be clipped away entirely.
+                std::size_t shown = 0;
+                while (shown < prepared.lineCount && prepared.lineTop(shown) < prepared.bottom())
+                    ++shown;
+                prepared.lineCount = shown;
+                out_.lines.resize(prepared.firstLine + shown);
+            } else {
+                // The half of the bottom frame line counts; the result is whole units.
+                const double natural = RoundHalfToEven(
+                    static_cast<double>(prepared.lineCount) * prepared.pitch + 2 * cell.gapY + 0.5);
+                prepared.height = std::max(cell.height, natural);
+            }
+            lowest = std::max(lowest, prepared.bottom());
+        }
+        for (std::size_t c = out.firstCell; c < out_.cells.size(); ++c) {
+            PreparedCell& cell = out_.cells[c];
+            if (cell.cell->growth == Growth::Fills)
+                cell.height = lowest - cell.cell->top;
+        }
+        if (band.grows)
+            out.height = lowest;
+        return out;
+    }
+
+    const ReportData& data_;
+    LineBreaker breaker_;
+    PreparedSequence out_;
+};
 
 // Stacks the prepared bands on pages: page breaks, keeping chains together, and splitting
 // a band taller than a page at a line boundary.
 class Paginator {
 public:
-    Paginator(const std::vector<PreparedBand>& bands, const FontMetrics& metrics)
-        : bands_(bands),
+    Paginator(const PreparedSequence& sequence, const FontMetrics& metrics)
+        : sequence_(sequence),
+          bands_(sequence.bands),
           ascent_{metrics.Descriptor(FontStyle::Regular).ascent,
                   metrics.Descriptor(FontStyle::Bold).ascent} {}
 
@@ -330,7 +419,7 @@ private:
     // The outermost keeping band of s's chains that stands on this page but does not open
     // it (a chain that opens the page would only move to the next page with it), or -1.
     int ChainStartToMove(const PreparedBand& band) const {
-        for (int keeper : band.keepers) {
+        for (int keeper : sequence_.KeepersOf(band)) {
             for (std::size_t i = 1; i < onPage_.size(); ++i) {
                 if (onPage_[i].band == keeper)
                     return keeper;
@@ -340,14 +429,15 @@ private:
     }
 
     void PlaceWhole(int s) {
-        std::vector<std::size_t> next(bands_[s].cells.size(), 0);
-        Emit(s, 0, bands_[s].height, next);
+        next_.assign(bands_[s].cellCount, 0);
+        Emit(s, 0, bands_[s].height, next_);
         y_ += bands_[s].height;
     }
 
     void PlaceSplit(int s) {
         const PreparedBand& band = bands_[s];
-        std::vector<std::size_t> next(band.cells.size(), 0);
+        std::vector<std::size_t>& next = next_;
+        next.assign(band.cellCount, 0);
         double from = 0;
         for (;;) {
             if (band.height - from <= Available()) {
@@ -373,16 +463,17 @@ private:
     // and that leaves no cell starting below `from` without any of its lines.
     double ChooseCut(const PreparedBand& band, const std::vector<std::size_t>& next, double from,
                      double limit) const {
+        const std::span<const PreparedCell> cells = sequence_.CellsOf(band);
         double cut = limit;
         for (bool moved = true; moved;) {
             moved = false;
-            for (std::size_t c = 0; c < band.cells.size(); ++c) {
-                const PreparedCell& cell = band.cells[c];
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const PreparedCell& cell = cells[c];
                 if (cell.cell->top >= cut || cell.bottom() <= from)
                     continue;
                 std::size_t k = next[c];
-                while (k < cell.lines.size() && cell.lineTop(k) + cell.pitch <= cut) ++k;
-                if (k == cell.lines.size() || cell.lineTop(k) >= cut)
+                while (k < cell.lineCount && cell.lineTop(k) + cell.pitch <= cut) ++k;
+                if (k == cell.lineCount || cell.lineTop(k) >= cut)
                     continue;
                 double candidate = cell.lineTop(k);
                 if (k == next[c] && cell.cell->top >= from)
@@ -402,9 +493,9 @@ private:
         Page& page = pages_.back();
         onPage_.push_back({s, page.cells.size()});
         const double shift = kPageMargin + y_ - from;
-        const PreparedBand& band = bands_[s];
-        for (std::size_t c = 0; c < band.cells.size(); ++c) {
-            const PreparedCell& prepared = band.cells[c];
+        const std::span<const PreparedCell> cells = sequence_.CellsOf(bands_[s]);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const PreparedCell& prepared = cells[c];
             const CellTemplate& cell = *prepared.cell;
             const LookStyle& look = *prepared.look;
             const double top = std::max(cell.top, from);
@@ -425,33 +516,38 @@ private:
             const double ascent = ascent_[StyleIndex(look.style)] * sizeUnits / 1000;
             const double boxLeft = kPageMargin + cell.left + cell.gapX;
             const double boxWidth = cell.width - 2 * cell.gapX;
-            for (std::size_t& k = next[c]; k < prepared.lines.size(); ++k) {
-                const double lineTop = prepared.lineTop(k);
-                if (lineTop >= to)
-                    break;
-                const WrappedLine& line = prepared.lines[k];
+            const std::span<const WrappedLine> lines = sequence_.LinesOf(prepared);
+            const std::string_view text = prepared.text();
+            std::size_t shown = next[c];
+            while (shown < lines.size() && prepared.lineTop(shown) < to) ++shown;
+            placed.lines.reserve(shown - next[c]);
+            for (std::size_t& k = next[c]; k < shown; ++k) {
+                const WrappedLine& line = lines[k];
                 double x = boxLeft;
                 if (look.align == Align::Centre)
                     x += (boxWidth - line.width) / 2;
                 if (look.align == Align::Right)
                     x += boxWidth - line.width;
-                placed.lines.push_back({line.text, x, lineTop + shift + ascent, line.width});
+                placed.lines.push_back({std::string(text.substr(line.offset, line.size)), x,
+                                        prepared.lineTop(k) + shift + ascent, line.width});
             }
             page.cells.push_back(std::move(placed));
         }
     }
 
+    const PreparedSequence& sequence_;
     const std::vector<PreparedBand>& bands_;
     double ascent_[kFontStyleCount];  // 1/1000 em, by StyleIndex
     std::vector<Page> pages_;
     std::vector<BandOnPage> onPage_;
-    double y_ = 0;  // from the top of the printable area
+    std::vector<std::size_t> next_;  // of the band being placed, see Emit
+    double y_ = 0;                   // from the top of the printable area
 };
 
 }  // namespace
 
 std::vector<Page> LayoutQuestionnaire(const ReportData& data, const FontMetrics& metrics) {
-    const std::vector<PreparedBand> sequence = PrepareSequence(data, metrics);
+    const PreparedSequence sequence = SequencePreparer(data, metrics).Run();
     return Paginator(sequence, metrics).Run();
 }
 

@@ -1,52 +1,13 @@
 #include "Utf8.h"
 
 namespace vvgron {
-namespace {
-
-// Decodes one code point at text[pos]; returns false for a malformed sequence.
-bool DecodeOne(std::string_view text, std::size_t& pos, char32_t& out) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    int length = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        out = lead;
-        ++pos;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        return false;
-    }
-    if (pos + length > text.size())
-        return false;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(pos + i);
-        if ((next & 0xC0) != 0x80)
-            return false;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return false;
-    out = c;
-    pos += length;
-    return true;
-}
-
-}  // namespace
-
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
         char32_t c;
-        if (DecodeOne(text, pos, c)) {
+        if (utf8_detail::DecodeOne(text, pos, c)) {
             out.push_back(c);
         } else {
             out.push_back(kReplacementCharacter);
@@ -54,14 +15,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         }
     }
     return out;
-}
-
-char32_t DecodeUtf8At(std::string_view text, std::size_t& pos) {
-    char32_t c;
-    if (DecodeOne(text, pos, c))
-        return c;
-    ++pos;
-    return kReplacementCharacter;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

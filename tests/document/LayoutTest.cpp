@@ -236,6 +236,41 @@ TEST(LayoutTest, LooksGiveFontColourFillAndFrame) {
     }
 }
 
+// Names in brackets are replaced in the template's texts, never in the values: a value that
+// the user typed with brackets prints as typed, wherever the name stands in its text.
+TEST(LayoutTest, TemplateNamesAreReplacedAndTypedBracketsKept) {
+    const FixedWidthMetrics metrics;
+    ReportData data = PlainData();
+    data.variables.organisation = "[Примечание]";
+    data.variables.execution = "[Описание]";
+    data.variables.note = "[примечание";
+    data.records[0] = {"[frxUserDataSet1.\"Value\"]", "]", true};
+    const std::vector<Page> pages = LayoutQuestionnaire(data, metrics);
+    struct Case {
+        const char* cell;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"Memo5", "Наименование организации"},
+        {"Memo6", "[Примечание]"},
+        {"Memo8", "[примечание"},
+        {"Memo20", "1"},
+        {"Memo16", "Стандартная комплектация вакуумного выключателя [Описание]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        std::string text;
+        for (const std::string& line : Texts(*Only(pages, c.cell).cell))
+            text += (text.empty() ? "" : " ") + line;
+        EXPECT_EQ(text, c.text);
+    }
+    const std::vector<Found> params = FindAll(pages, "Memo2");
+    const std::vector<Found> values = FindAll(pages, "Memo3");
+    ASSERT_FALSE(params.empty());
+    EXPECT_EQ(Texts(*params.front().cell), std::vector<std::string>{"[frxUserDataSet1.\"Value\"]"});
+    EXPECT_EQ(Texts(*values.front().cell), std::vector<std::string>{"]"});
+}
+
 TEST(LayoutTest, LinesAreAlignedInTheTextBoxAndStepByThePitch) {
     const FixedWidthMetrics metrics;
     ReportData data = PlainData();
