@@ -3,10 +3,9 @@
 #include <span>
 #include <vector>
 
-#include <QDir>
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 
@@ -270,6 +270,7 @@ MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
 
 // The children go first: the lists they show belong to the questionnaire.
 MainForm::~MainForm() {
+    disconnect(qApp, nullptr, this, nullptr);  // the focus leaves the children as they go
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -287,12 +288,19 @@ void MainForm::createBlocks() {
     organisationPanel->setObjectName(QStringLiteral("Panel7"));
     organisationPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     organisationPanel->setLineWidth(1);
-    MakeLabel("Label4", QStringLiteral("Наименование организации"), organisationPanel);
+    // Each label is its field's buddy, so a screen reader names the field by it.
+    QLabel* organisationLabel =
+        MakeLabel("Label4", QStringLiteral("Наименование организации"), organisationPanel);
     organisationField_ = new LineField("Edit3", organisationPanel);
-    MakeLabel("Label5", QStringLiteral("Адрес и номер телефона организации"), organisationPanel);
+    organisationLabel->setBuddy(organisationField_);
+    QLabel* addressLabel = MakeLabel("Label5", QStringLiteral("Адрес и номер телефона организации"),
+                                     organisationPanel);
     addressField_ = new LineField("Edit4", organisationPanel);
-    MakeLabel("Label6", QStringLiteral("ФИО контактного лица"), organisationPanel);
+    addressLabel->setBuddy(addressField_);
+    QLabel* contactLabel =
+        MakeLabel("Label6", QStringLiteral("ФИО контактного лица"), organisationPanel);
     contactField_ = new LineField("Edit5", organisationPanel);
+    contactLabel->setBuddy(contactField_);
     Place(*organisationPanel, kOrganisation, organisationPanel->rect(), organisationPanel->size());
 
     // Created before the scroll box, which covers all of it but its top 3 pixels.
@@ -310,21 +318,38 @@ void MainForm::createBlocks() {
     rows->resize(kRowWidth, kRowsHeight);
     createRows(*rows);
     rowsScrollBox_->setWidget(rows);
+    // Whatever takes the focus among the rows, by Tab, by a click or by the rules, is shown.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* rows = rowsScrollBox_->widget();
+        if (now == nullptr || !rows->isAncestorOf(now))
+            return;
+        // The whole control, not only a text cursor, as ensureWidgetVisible would have it.
+        const QRect shown(now->mapTo(rows, QPoint(0, 0)), now->size());
+        const int halfWidth = shown.width() / 2, halfHeight = shown.height() / 2;
+        rowsScrollBox_->ensureVisible(shown.left() + halfWidth, shown.top() + halfHeight,
+                                      shown.width() - halfWidth, shown.height() - halfHeight);
+    });
 
-    MakeLabel("Label8", QStringLiteral("Примечание, дополнительные требования"), this);
+    QLabel* noteLabel =
+        MakeLabel("Label8", QStringLiteral("Примечание, дополнительные требования"), this);
     noteField_ = new LineField("Edit6", this);
+    noteLabel->setBuddy(noteField_);
 
     auto* bottomPanel = new QWidget(this);
     bottomPanel->setObjectName(QStringLiteral("Panel1"));
-    MakeLabel("Label7", QStringLiteral("Количество, шт."), bottomPanel);
+    QLabel* quantityLabel = MakeLabel("Label7", QStringLiteral("Количество, шт."), bottomPanel);
     quantityField_ = new QSpinBox(bottomPanel);
     quantityField_->setObjectName(QStringLiteral("SpinEdit1"));
     quantityField_->setRange(1, 999999);
     quantityField_->setValue(1);
-    MakeLabel("Label2", QStringLiteral("Условное обозначение выключателя"), bottomPanel);
+    quantityLabel->setBuddy(quantityField_);
+    QLabel* designationLabel =
+        MakeLabel("Label2", QStringLiteral("Условное обозначение выключателя"), bottomPanel);
     designationField_ = new LineField("Edit2", bottomPanel);
+    designationLabel->setBuddy(designationField_);
     orderCodeField_ = new LineField("Edit1", bottomPanel);
     orderCodeField_->hide();  // the order code is kept for the document, never shown
+    orderCodeField_->setAccessibleName(QStringLiteral("Код для заказа"));
 
     QIcon saveIcon;
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
@@ -377,6 +402,9 @@ void MainForm::createRows(QWidget& rowsParent) {
         auto* list = new OptionListWidget(questionnaire_.List(i), design.columns, client);
         list->setObjectName(QString::fromStdString(ListName(i)));
         list->setGeometry(1, 1, design.listWidth, design.listHeight);
+        list->setAccessibleName(caption);
+        list->SetReasonSource(
+            [this, i](int option) { return questionnaire_.UnavailableReason(i, option); });
         connect(list, &OptionListWidget::clicked, this,
                 [this, list] { questionnaire_.CheckListBoxClick(list->List()); });
         listWidgets_[i] = list;
@@ -384,6 +412,7 @@ void MainForm::createRows(QWidget& rowsParent) {
         if (i == SparePartsKit) {
             sparePartsMemo_ = new MemoEdit(client);
             sparePartsMemo_->setGeometry(kMemoGeometry);
+            sparePartsMemo_->setAccessibleName(caption);
         }
     }
 }
@@ -405,6 +434,12 @@ void MainForm::placeBlocks() {
     const QRect area =
         rect().adjusted(kMainFormMargin, kMainFormMargin, -kMainFormMargin, -kMainFormMargin);
     Place(*this, kBlocks, area, kLayoutArea);
+    // A box lower than its rows shows its bar beside them, not over their right edge, and
+    // the window keeps room for it.
+    const bool rowsCut = rowsScrollBox_->height() < kRowsHeight;
+    const int bar = rowsCut ? rowsScrollBox_->verticalScrollBar()->sizeHint().width() : 0;
+    rowsScrollBox_->resize(kRowWidth + bar, rowsScrollBox_->height());
+    setMinimumWidth(rowsCut ? kMainFormWidth + bar : 0);
     if (auto* bottomPanel =
             findChild<QWidget*>(QStringLiteral("Panel1"), Qt::FindDirectChildrenOnly)) {
         Place(*bottomPanel, kBottomPanel, bottomPanel->rect(), kBottomPanelArea);

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 #include "OptionList.h"
+#include "OptionListAccessible.h"
 
 namespace vvgron {
 namespace {
@@ -35,9 +39,14 @@ void DrawFocusRect(QPainter& painter, const QRect& area) {
 
 OptionListWidget::OptionListWidget(OptionList& list, int columns, QWidget* parent)
     : QWidget(parent), list_(list), columns_(std::max(columns, 1)) {
-    setFocusPolicy(Qt::StrongFocus);
+    InstallOptionListAccessibility();
+    // Not ClickFocus: Qt would give the focus on a press of any button, and only the left
+    // one may move it; the left press takes it itself.
+    setFocusPolicy(Qt::TabFocus);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    for (int i = 0; i < list_.OptionCount(); ++i)
+        announced_.push_back({i == list_.CheckedIndex(), list_.OptionEnabled(i)});
     list_.OnItemChange = [this](int item) { itemChanged(item); };
 }
 
@@ -85,6 +94,34 @@ int OptionListWidget::ItemAt(QPoint point) const {
     return item < list_.OptionCount() ? item : -1;
 }
 
+QString OptionListWidget::UnavailableReason(int item) const {
+    if (item < 0 || item >= list_.OptionCount() || list_.OptionEnabled(item) || !reasonSource_)
+        return {};
+    return QString::fromStdString(reasonSource_(item));
+}
+
+void OptionListWidget::ClickItem(int item) {
+    if (item < 0 || item >= list_.OptionCount())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    pressItem(item, true);
+}
+
+bool OptionListWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int item = ItemAt(help->pos());
+    const QString reason = UnavailableReason(item);
+    if (reason.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), reason, this, ItemRect(item));
+    }
+    return true;
+}
+
 void OptionListWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (int i = 0; i < list_.OptionCount(); ++i) {
@@ -117,15 +154,19 @@ void OptionListWidget::drawGlyph(QPainter& painter, int item) const {
 
 void OptionListWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
+        event->accept();  // the other buttons do nothing, not even in the list's parents
         return;
     }
+    setFocus(Qt::MouseFocusReason);
     const QPoint point = event->position().toPoint();
     const int item = ItemAt(point);
-    if (item < 0)
-        return;
+    if (item >= 0)
+        pressItem(item, CheckArea(item).contains(point));
+}
+
+void OptionListWidget::pressItem(int item, bool inCheckArea) {
     list_.SetItemIndex(item);
-    if (CheckArea(item).contains(point))
+    if (inCheckArea)
         list_.Toggle(item);
     emit clicked();
 }
@@ -134,6 +175,8 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
     const int count = list_.OptionCount();
     const int current = list_.ItemIndex();
     int target = current;
+    // Across columns Left and Right keep the row; in a single column they step like Up and Down.
+    const int columnStep = count > ItemsPerColumn() ? ItemsPerColumn() : 1;
     switch (event->key()) {
         case Qt::Key_Up:
             target = current - 1;
@@ -142,10 +185,10 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
             target = current + 1;
             break;
         case Qt::Key_Left:
-            target = current - ItemsPerColumn();
+            target = current - columnStep;
             break;
         case Qt::Key_Right:
-            target = current + ItemsPerColumn();
+            target = current + columnStep;
             break;
         case Qt::Key_Home:
             target = 0;
@@ -180,8 +223,13 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void OptionListWidget::focusInEvent(QFocusEvent* event) {
+    // A list reached before anyone used it makes its checked option current, so the focus
+    // rectangle shows where the keyboard stands.
+    if (list_.ItemIndex() < 0 && list_.CheckedIndex() >= 0)
+        list_.SetItemIndex(list_.CheckedIndex());
     update(ItemRect(list_.ItemIndex()));
     QWidget::focusInEvent(event);
+    announceFocus();
 }
 
 void OptionListWidget::focusOutEvent(QFocusEvent* event) {
@@ -192,12 +240,23 @@ void OptionListWidget::focusOutEvent(QFocusEvent* event) {
 void OptionListWidget::itemChanged(int item) {
     if (item >= 0) {
         update(ItemRect(item));
+        const AnnouncedState now{item == list_.CheckedIndex(), list_.OptionEnabled(item)};
+        AnnouncedState& before = announced_[item];
+        AnnounceOptionChanged(*this, item, now.checked != before.checked,
+                              now.enabled != before.enabled);
+        before = now;
         return;
     }
     // The current item moved: the focus rectangle leaves one item and reaches another.
     update(ItemRect(paintedCurrent_));
     paintedCurrent_ = list_.ItemIndex();
     update(ItemRect(paintedCurrent_));
+    announceFocus();
+}
+
+void OptionListWidget::announceFocus() const {
+    if (hasFocus())
+        AnnounceOptionFocused(*this, list_.ItemIndex());
 }
 
 void CheckListBoxDrawItem(QPainter& painter, const OptionListWidget& list, int index,

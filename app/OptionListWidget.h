@@ -2,6 +2,10 @@
 // mouse and keyboard input into the list's toggles and click reports.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QRect>
 #include <QWidget>
 
@@ -19,8 +23,12 @@ public:
     // The radio glyph's 16 pixels plus 2; the text area begins to its right.
     static constexpr int kCheckAreaWidth = 18;
 
+    // Gives why an option is unavailable, in a sentence for the user.
+    using ReasonSource = std::function<std::string(int option)>;
+
     // Shows `list`, which must outlive the widget, in `columns` columns. Takes the keyboard
-    // focus by mouse and Tab.
+    // focus by Tab and by a left press; the other mouse buttons leave the focus alone.
+    // Screen readers see the list as a group of radio buttons, one per option.
     OptionListWidget(OptionList& list, int columns, QWidget* parent = nullptr);
     ~OptionListWidget() override;
 
@@ -39,12 +47,23 @@ public:
     // The item whose rectangle holds the point, or -1.
     int ItemAt(QPoint point) const;
 
+    // The reason shown as the tooltip and the accessible description of a disabled option.
+    void SetReasonSource(ReasonSource source) { reasonSource_ = std::move(source); }
+    // Why option `item` is unavailable; empty while it is enabled or without a source.
+    QString UnavailableReason(int item) const;
+
+    // A left click in the check area of `item`, exactly as the mouse gives it: the list takes
+    // the focus, the item becomes current and is toggled, and the click is reported. This is
+    // the default action that assistive technology performs on an option.
+    void ClickItem(int item);
+
 signals:
     // The click report: a left press on an item (after it has become current and, in the
     // check area, has been toggled) or a keyboard move of the current item.
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,10 +73,18 @@ protected:
 private:
     void itemChanged(int item);
     void drawGlyph(QPainter& painter, int item) const;
+    void pressItem(int item, bool inCheckArea);
+    void announceFocus() const;
 
     OptionList& list_;
     int columns_;
+    ReasonSource reasonSource_;
     int paintedCurrent_ = -1;  // the item that carries the focus rectangle on screen
+    // Each option's checked and enabled flags as assistive technology was last told them.
+    struct AnnouncedState {
+        bool checked, enabled;
+    };
+    std::vector<AnnouncedState> announced_;
 };
 
 // The draw handler shared by all lists: fills the text area with the list's background and

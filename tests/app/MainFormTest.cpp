@@ -196,38 +196,74 @@ TEST_F(MainFormTest, ResizingStretchesDockedBlocksAndFollowsAnchors) {
          InLayoutArea(0, 922, 1184, 62),
          {1109, 35, 75, 25},
          false},
-        // Lower than designed: the lowest rows stay in reach through the scroll bar.
-        {{984, 700},
-         InLayoutArea(0, 113, 968, 480),
-         InLayoutArea(224, 597, 743, 21),
-         InLayoutArea(0, 622, 968, 62),
-         {893, 35, 75, 25},
-         true},
         {{984, 897},
          InLayoutArea(0, 113, 968, 677),
          InLayoutArea(224, 794, 743, 21),
          InLayoutArea(0, 819, 968, 62),
          {893, 35, 75, 25},
          false},
+        // Lower than designed: the lowest rows stay in reach through the scroll bar, and the
+        // box and the window widen by the bar.
+        {{984, 700},
+         InLayoutArea(0, 113, 968, 480),
+         InLayoutArea(224, 597, 743, 21),
+         InLayoutArea(0, 622, 968, 62),
+         {893, 35, 75, 25},
+         true},
     };
     auto* scrollBox = Child<QScrollArea>("ScrollBox1");
+    const int bar = scrollBox->verticalScrollBar()->sizeHint().width();
     for (const ResizeCase& c : cases) {
         form.resize(c.client);
         QApplication::processEvents();  // the scroll box lays its bars out when asked
-        const int width = c.client.width() - 16;
+        const int widened = c.verticalBar ? bar : 0;
+        EXPECT_EQ(form.size(), c.client + QSize(widened, 0));
+        const int width = form.width() - 16;
         EXPECT_EQ(Child("StaticText4")->geometry(), InLayoutArea(0, 0, width, 24)) << width;
         EXPECT_EQ(Child("Panel7")->geometry(), InLayoutArea(0, 24, width, 86)) << width;
         EXPECT_EQ(Child("Panel3")->geometry(), InLayoutArea(0, 110, width, 35)) << width;
-        EXPECT_EQ(scrollBox->geometry(), c.scrollBox) << c.client.height();
+        EXPECT_EQ(scrollBox->geometry(), c.scrollBox.adjusted(0, 0, widened, 0))
+            << c.client.height();
         EXPECT_EQ(Child("Label8")->geometry().topLeft(), c.edit6.topLeft() + QPoint(-224, 3));
         EXPECT_EQ(Child("Edit6")->geometry(), c.edit6);
-        EXPECT_EQ(Child("Panel1")->geometry(), c.panel1);
-        EXPECT_EQ(Child("Button2")->geometry(), c.button2);
+        EXPECT_EQ(Child("Panel1")->geometry(), c.panel1.adjusted(0, 0, widened, 0));
+        EXPECT_EQ(Child("Button2")->geometry(), c.button2.translated(widened, 0));
         EXPECT_EQ(Child("Button1")->geometry(), QRect(0, 35, 121, 25));
         EXPECT_EQ(Child("Edit3")->geometry(), QRect(216, 8, 737, 21));
         EXPECT_EQ(Child("Panel101")->width(), 968);
         EXPECT_EQ(scrollBox->verticalScrollBar()->isVisible(), c.verticalBar) << c.client.height();
     }
+}
+
+// The bar of a low window used to cover the option cells' right frames and half of the
+// memo's own bar.
+TEST_F(MainFormTest, TheScrollBarOfALowWindowStandsBesideTheRows) {
+    form.resize(984, 700);
+    QApplication::processEvents();
+    auto* scrollBox = Child<QScrollArea>("ScrollBox1");
+    QScrollBar* bar = scrollBox->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(scrollBox->viewport()->width(), 968) << "the rows are seen to their right edge";
+    const QRect barInWindow(bar->mapTo(&form, QPoint(0, 0)), bar->size());
+    const QRect rowsInWindow(scrollBox->viewport()->mapTo(&form, QPoint(0, 0)),
+                             scrollBox->viewport()->size());
+    EXPECT_FALSE(barInWindow.intersects(rowsInWindow));
+    EXPECT_TRUE(form.rect().contains(barInWindow)) << "the bar is not cut off by the window";
+}
+
+// The rules give the memo the focus after a click on any list, also when the rows are
+// scrolled so that the memo is out of sight; typing must not go where the user cannot see.
+TEST_F(MainFormTest, WhatTakesTheFocusAmongTheRowsIsScrolledIntoView) {
+    form.resize(984, 700);
+    QApplication::processEvents();
+    Click(SparePartsKit, 1);
+    auto* scrollBox = Child<QScrollArea>("ScrollBox1");
+    scrollBox->verticalScrollBar()->setValue(0);
+    Click(PhaseBarriers, 1);
+    ASSERT_EQ(FocusName(), QStringLiteral("Memo1"));
+    QWidget* memo = Child("Memo1");
+    const QRect shown(memo->mapTo(scrollBox->viewport(), QPoint(0, 0)), memo->size());
+    EXPECT_TRUE(scrollBox->viewport()->rect().contains(shown));
 }
 
 TEST_F(MainFormTest, TabReachesTheLowestRowOfALowWindow) {
@@ -297,9 +333,9 @@ protected:
                 testing_support::DoubleClick(&list, list.CheckArea(3).center());
                 break;
             case Gesture::ArrowKeys:
-                // From no current item: "630 А", "1250 А", "1600 А", "2000 А".
+                // The focus makes the checked "630 А" current; then "1250 А", "1600 А", "2000 А".
                 list.setFocus();
-                for (int i = 0; i < 4; ++i) QTest::keyClick(&list, Qt::Key_Right);
+                for (int i = 0; i < 3; ++i) QTest::keyClick(&list, Qt::Key_Right);
                 break;
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QTest>
 
@@ -143,6 +144,10 @@ TEST(OptionListWidgetTest, MouseAndKeyboardFollowTheListRules) {
         {"Down in one column", kOneColumn, 2, key(Qt::Key_Down), 0, 3, {}, 1},
         {"Up in one column", kOneColumn, 2, key(Qt::Key_Up), 0, 1, {}, 1},
         {"Down at the last item", kOneColumn, 3, key(Qt::Key_Down), 0, 3, {}, 0},
+        // In a single column Left and Right step like Up and Down instead of jumping to an end.
+        {"Right in one column", kOneColumn, 0, key(Qt::Key_Right), 0, 1, {}, 1},
+        {"Left in one column", kOneColumn, 3, key(Qt::Key_Left), 0, 2, {}, 1},
+        {"Left at the top of one column", kOneColumn, 0, key(Qt::Key_Left), 0, 0, {}, 0},
         {"Space on an enabled option", kOneRow, 2, key(Qt::Key_Space), 2, 2, {2}, 1},
         {"Space on a disabled option", kOneRow, 1, key(Qt::Key_Space), 0, 1, {}, 0},
         {"Space on the checked option", kOneRow, 0, key(Qt::Key_Space), 0, 0, {}, 0},
@@ -163,6 +168,59 @@ TEST(OptionListWidgetTest, MouseAndKeyboardFollowTheListRules) {
         EXPECT_EQ(t.list.ItemIndex(), c.currentAfter) << c.name;
         EXPECT_EQ(t.stateChanges, c.stateChanges) << c.name;
         EXPECT_EQ(t.clickReports, c.clickReports) << c.name;
+    }
+}
+
+// A list and a field in front of it in an active window.
+class ListAfterField {
+public:
+    ListAfterField()
+        : list(0, kOptions), field(&window), widget(new OptionListWidget(list, 8, &window)) {
+        field.setGeometry(4, 4, 100, 20);
+        widget->setGeometry(4, 30, 563, 18);
+        window.resize(571, 52);
+        QWidget::setTabOrder(&field, widget);
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        field.setFocus();
+    }
+
+    OptionList list;
+    QWidget window;
+    QLineEdit field;
+    OptionListWidget* widget;
+    bool active = false;
+};
+
+TEST(OptionListWidgetTest, TabbingIntoAnUnusedListMarksItsCheckedOption) {
+    ListAfterField t;
+    ASSERT_TRUE(t.active);
+    t.list.SetCheckedIndex(2);
+    const QImage unmarked = t.widget->grab().toImage().copy(t.widget->TextArea(2));
+
+    QTest::keyClick(&t.field, Qt::Key_Tab);
+
+    ASSERT_TRUE(t.widget->hasFocus());
+    EXPECT_EQ(t.list.ItemIndex(), 2);
+    EXPECT_NE(t.widget->grab().toImage().copy(t.widget->TextArea(2)), unmarked)
+        << "the focus rectangle stands on the checked option";
+}
+
+TEST(OptionListWidgetTest, OnlyTheLeftButtonMovesTheFocus) {
+    struct Case {
+        Qt::MouseButton button;
+        bool focused;
+        int current;
+    };
+    for (const Case& c : {Case{Qt::RightButton, false, -1}, Case{Qt::MiddleButton, false, -1},
+                          Case{Qt::LeftButton, true, 3}}) {
+        ListAfterField t;
+        ASSERT_TRUE(t.active);
+        Press(*t.widget, t.widget->TextArea(3), c.button);
+        EXPECT_EQ(t.widget->hasFocus(), c.focused) << c.button;
+        EXPECT_EQ(t.field.hasFocus(), !c.focused) << c.button;
+        EXPECT_EQ(t.list.ItemIndex(), c.current) << c.button;
     }
 }
 

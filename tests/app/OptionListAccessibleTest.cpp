@@ -1,0 +1,170 @@
+#include "OptionListAccessible.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolTip>
+
+#include "Codes.h"
+#include "PlainControls.h"
+#include "WindowFixture.h"
+
+namespace vvgron {
+namespace {
+
+using testing_support::ShownWindow;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class AccessibleWindow : public ShownWindow {
+protected:
+    QAccessibleInterface* ListInterface(int parameter) {
+        return QAccessible::queryAccessibleInterface(&List(parameter));
+    }
+    QAccessibleInterface* Option(int parameter, int option) {
+        QAccessibleInterface* list = ListInterface(parameter);
+        return list != nullptr ? list->child(option) : nullptr;
+    }
+    void Press(int parameter, int option) {
+        QAccessibleInterface* iface = Option(parameter, option);
+        ASSERT_NE(iface, nullptr);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        ASSERT_EQ(iface->actionInterface()->actionNames(),
+                  QStringList{QAccessibleActionInterface::pressAction()});
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    // What a screen reader reads of every list against the catalogue and the model's state.
+    void ExpectListsAsTheModelHasThem(const char* when) {
+        for (const Parameter& parameter : ParameterCatalogue) {
+            const OptionList& model = form.Model().List(parameter.index);
+            QAccessibleInterface* list = ListInterface(parameter.index);
+            ASSERT_NE(list, nullptr) << parameter.identifier;
+            EXPECT_EQ(list->role(), QAccessible::Grouping) << parameter.identifier;
+            EXPECT_EQ(list->text(QAccessible::Name), FromUtf8(parameter.caption));
+            ASSERT_EQ(list->childCount(), parameter.optionCount()) << parameter.identifier;
+            for (int j = 0; j < parameter.optionCount(); ++j) {
+                QAccessibleInterface* option = list->child(j);
+                ASSERT_NE(option, nullptr);
+                const std::string label = std::string(when) + ": " +
+                                          std::string(parameter.identifier) + " " +
+                                          std::string(parameter.options[j]);
+                EXPECT_EQ(option->parent(), list) << label;
+                EXPECT_EQ(list->indexOfChild(option), j) << label;
+                EXPECT_EQ(option->role(), QAccessible::RadioButton) << label;
+                EXPECT_EQ(option->text(QAccessible::Name), FromUtf8(parameter.options[j])) << label;
+                const QAccessible::State state = option->state();
+                EXPECT_TRUE(state.checkable && state.focusable) << label;
+                EXPECT_EQ(bool(state.checked), model.CheckedIndex() == j) << label;
+                EXPECT_EQ(bool(state.disabled), !model.OptionEnabled(j)) << label;
+                EXPECT_EQ(option->text(QAccessible::Description),
+                          FromUtf8(form.Model().UnavailableReason(parameter.index, j)))
+                    << label;
+            }
+        }
+    }
+};
+
+TEST_F(AccessibleWindow, EveryListIsAGroupOfRadioButtonsWithTheModelsStates) {
+    ExpectListsAsTheModelHasThem("defaults");
+    EXPECT_TRUE(Option(TerminalDistance, 1)->state().disabled);
+    EXPECT_EQ(Option(TerminalDistance, 1)->text(QAccessible::Description),
+              QStringLiteral("Недоступно при межфазном расстоянии 150 mm"));
+
+    Click(RatedCurrent, 3);
+    ExpectListsAsTheModelHasThem("after 2000 А");
+    EXPECT_EQ(Option(PhaseDistance, 0)->text(QAccessible::Description),
+              QStringLiteral("Недоступно при номинальном токе 2000 А"));
+}
+
+TEST_F(AccessibleWindow, TheFocusedOptionIsTheListsCurrentItem) {
+    OptionListWidget& list = List(ShuntTripCoil);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QAccessibleInterface* iface = ListInterface(ShuntTripCoil);
+    EXPECT_EQ(iface->focusChild(), iface->child(1));
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(bool(iface->child(j)->state().focused), j == 1) << j;
+    EXPECT_EQ(iface->childAt(list.mapToGlobal(list.ItemRect(2).center()).x(),
+                             list.mapToGlobal(list.ItemRect(2).center()).y()),
+              iface->child(2));
+
+    Child("Edit3")->setFocus();
+    EXPECT_EQ(iface->focusChild(), nullptr);
+    EXPECT_FALSE(iface->child(1)->state().focused);
+}
+
+// The action goes the way of a left click, so the rules move the distances with it.
+TEST_F(AccessibleWindow, TheDefaultActionChoosesThroughTheClickPath) {
+    PlainWindow expected;
+    expected.Show();
+    expected.Click(RatedCurrent, 3);
+
+    Press(RatedCurrent, 3);
+
+    EXPECT_EQ(form.Model().Selection(), expected.questionnaire.Selection());
+    EXPECT_EQ(form.Model().Selection()[PhaseDistance], 2);
+    EXPECT_EQ(form.Model().Selection()[TerminalDistance], 1);
+    EXPECT_EQ(Child<QLineEdit>("Edit2")->text().toStdString(), expected.designation.text);
+    EXPECT_EQ(FocusName(), QStringLiteral("JvxCheckListBox2"));
+    EXPECT_TRUE(Option(RatedCurrent, 3)->state().checked);
+
+    // An unavailable option becomes current, as under the mouse, and is not chosen.
+    Press(PhaseDistance, 0);
+    EXPECT_EQ(form.Model().Selection()[PhaseDistance], 2);
+    EXPECT_EQ(List(PhaseDistance).List().ItemIndex(), 0);
+    EXPECT_TRUE(Option(PhaseDistance, 0)->state().focused);
+    EXPECT_FALSE(Option(PhaseDistance, 0)->state().checked);
+}
+
+TEST_F(AccessibleWindow, FieldsAreNamedByTheirLabelsAndButtonsByTheirTexts) {
+    struct Case {
+        const char* object;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Edit3", "Наименование организации"},
+        {"Edit4", "Адрес и номер телефона организации"},
+        {"Edit5", "ФИО контактного лица"},
+        {"Edit6", "Примечание, дополнительные требования"},
+        {"SpinEdit1", "Количество, шт."},
+        {"Edit2", "Условное обозначение выключателя"},
+        {"Memo1", "Комплект ЗИП"},
+        {"Button1", "Сохранить в pdf"},
+        {"Button2", "Закрыть"},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Child(c.object));
+        ASSERT_NE(iface, nullptr) << c.object;
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.object;
+    }
+}
+
+TEST_F(AccessibleWindow, ADimmedOptionsTooltipSaysWhy) {
+    struct Case {
+        int parameter, option;
+        const char* tip;  // nothing for an available option
+    };
+    // A shown tip goes only after a delay, so the available options come first.
+    const Case cases[] = {
+        {TerminalDistance, 0, ""},
+        {RatedCurrent, 3, ""},
+        {TerminalDistance, 1, "Недоступно при межфазном расстоянии 150 mm"},
+    };
+    for (const Case& c : cases) {
+        OptionListWidget& list = List(c.parameter);
+        const QPoint at = list.TextArea(c.option).center();
+        QHelpEvent help(QEvent::ToolTip, at, list.mapToGlobal(at));
+        QApplication::sendEvent(&list, &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(c.tip))
+            << c.parameter << " " << c.option;
+    }
+}
+
+}  // namespace
+}  // namespace vvgron
