@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PageTemplate.h"
+#include "TextSetting.h"
 #include "Utf8.h"
 
 namespace vvgron {
@@ -32,19 +33,24 @@ constexpr double kFitTolerance = 1e-6;  // 1/1000 em
 struct WrappedLine {
     std::size_t offset, size;  // bytes in the cell's text
     double width;              // units
+    bool hyphenated = false;   // breaks at its last character, a soft hyphen
 };
 
 // The advance widths of the code points below this are kept in a flat table per style, each
 // asked of the metrics once per layout: Latin, Greek and Cyrillic, nearly every character.
 constexpr char32_t kTabledCodePoints = 0x500;
+static_assert(kSoftHyphen < kTabledCodePoints, "characters set specially are tabled");
 
-// Greedy word wrap: breaks at blanks, breaks a word wider than the box between characters,
-// measures a line without its trailing blanks. Each character is decoded and measured once.
+// Greedy word wrap: breaks at blanks and after soft hyphens, breaks a word wider than the box
+// between characters, measures a line without its trailing blanks. Each character is decoded
+// and measured once.
 // One breaker serves a whole layout, so that its buffers are allocated once.
 class LineBreaker {
 public:
     explicit LineBreaker(const FontMetrics& metrics) : metrics_(metrics) {
         for (auto& table : tabled_) table.fill(kNotAsked);
+        for (FontStyle style : {FontStyle::Regular, FontStyle::Bold})
+            hyphen_[StyleIndex(style)] = SetAs(metrics, style, kSoftHyphen, true).advance;
     }
 
     // Appends the lines of `text`, laid into a box `boxWidth` wide in `look`, to `lines`. The
@@ -79,9 +85,9 @@ private:
     double Advance(char32_t c) {
         if (c >= kTabledCodePoints)
             return metrics_.Advance(style_, c);
-        double& advance = tabled_[style_ == FontStyle::Bold ? 1 : 0][c];
+        double& advance = tabled_[StyleIndex(style_)][c];
         if (advance == kNotAsked)
-            advance = metrics_.Advance(style_, c);
+            advance = SetAs(metrics_, style_, c, false).advance;
         return advance;
     }
 
@@ -89,11 +95,14 @@ private:
     // and offset_ (with the line's end after the last one).
     void BreakParagraph(std::string_view text, std::vector<WrappedLine>& lines) {
         const std::size_t n = advance_.size();
-        const auto blank = [&](std::size_t i) { return text[offset_[i]] == ' '; };
-        const auto emit = [&](std::size_t from, std::size_t to, double width) {
-            lines.push_back(
-                {offset_[from], offset_[to] - offset_[from], width * unitsPerEm_ / 1000});
+        const auto blank = [&](std::size_t i) {
+            return text[offset_[i]] == ' ' || text[offset_[i]] == '\t';
         };
+        const auto emit = [&](std::size_t from, std::size_t to, double width, bool hyphenated) {
+            lines.push_back({offset_[from], offset_[to] - offset_[from], width * unitsPerEm_ / 1000,
+                             hyphenated});
+        };
+        const double hyphen = hyphen_[StyleIndex(style_)];
 
         std::size_t lineStart = 0;
         double width = 0;  // of the line up to i, i.e. without its trailing blanks
@@ -113,20 +122,34 @@ private:
                 i = k;
                 continue;
             }
-            if (j > lineStart) {  // the blanks before the word end the line
-                emit(lineStart, j, width);
-                lineStart = j;
-                width = 0;
+            // The last soft hyphen inside the word after which the hyphen still fits.
+            std::size_t softBreak = k;
+            double through = 0, throughBreak = 0;
+            for (std::size_t m = j; m + 1 < k; ++m) {
+                through += advance_[m];
+                if (width + blanks + through + hyphen > limit_)
+                    break;
+                if (text.compare(offset_[m], offset_[m + 1] - offset_[m], "\u00AD") == 0) {
+                    softBreak = m;
+                    throughBreak = through;
+                }
             }
-            if (word <= limit_) {
-                width = word;
-                i = k;
+            if (softBreak < k) {
+                emit(lineStart, softBreak + 1, width + blanks + throughBreak + hyphen, true);
+                lineStart = i = softBreak + 1;
+                width = 0;
+                continue;
+            }
+            if (j > lineStart) {  // the blanks before the word end the line
+                emit(lineStart, j, width, false);
+                lineStart = i = j;
+                width = 0;
                 continue;
             }
             // Wider than the box on its own: as many characters as fit, at least one a line.
             for (std::size_t m = j; m < k; ++m) {
                 if (m > lineStart && width + advance_[m] > limit_) {
-                    emit(lineStart, m, width);
+                    emit(lineStart, m, width, false);
                     lineStart = m;
                     width = 0;
                 }
@@ -134,11 +157,12 @@ private:
             }
             i = k;
         }
-        emit(lineStart, n, width);
+        emit(lineStart, n, width, false);
     }
 
     const FontMetrics& metrics_;
-    std::array<std::array<double, kTabledCodePoints>, 2> tabled_;  // regular and bold
+    std::array<std::array<double, kTabledCodePoints>, kFontStyleCount> tabled_;  // by StyleIndex
+    std::array<double, kFontStyleCount> hyphen_;  // a soft hyphen that ends a line, by StyleIndex
     FontStyle style_ = FontStyle::Regular;
     double unitsPerEm_ = 1;  // the font size in units
     double limit_ = 0;       // the box width in 1/1000 em
@@ -529,7 +553,8 @@ private:
                 if (look.align == Align::Right)
                     x += boxWidth - line.width;
                 placed.lines.push_back({std::string(text.substr(line.offset, line.size)), x,
-                                        prepared.lineTop(k) + shift + ascent, line.width});
+                                        prepared.lineTop(k) + shift + ascent, line.width,
+                                        line.hyphenated});
             }
             page.cells.push_back(std::move(placed));
         }

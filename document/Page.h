@@ -41,6 +41,8 @@ struct TextLine {
     double x = 0;         // left end of the line's first glyph, sheet units
     double baseline = 0;  // sheet units from the sheet's top
     double width = 0;     // measured advance width of the text, units
+    // The line breaks at its last character, a soft hyphen, which therefore shows as a hyphen.
+    bool hyphenated = false;
     bool operator==(const TextLine&) const = default;
 };
 

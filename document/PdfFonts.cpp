@@ -5,6 +5,7 @@
 
 #include "AdobeGlyphList.h"
 #include "PdfObjects.h"
+#include "TextSetting.h"
 
 namespace vvgron {
 namespace {
@@ -123,7 +124,9 @@ void WriteFontDictionary(PdfWriter& writer, Ref ref, const Resource& font,
     while (!font.used[last]) --last;
     std::vector<int> widths;
     for (int code = first; code <= last; ++code) {
-        const double advance = font.used[code] ? metrics.Advance(font.style, font.typed[code]) : 0;
+        const double advance = !font.used[code] ? 0
+                               : font.codePage  ? metrics.Advance(font.style, font.typed[code])
+                                                : font.advance[code];
         widths.push_back(static_cast<int>(std::lround(advance)));
     }
     pdf::TrueTypeFont(writer.IndirectObject(ref))
@@ -148,9 +151,10 @@ FontSet::FontSet(const FontMetrics& metrics) : metrics_(metrics) {
     openExtra_.fill(-1);
 }
 
-FontSlot FontSet::Encode(FontStyle style, char32_t c) {
+FontSlot FontSet::Encode(FontStyle style, char32_t c, bool endsLine) {
     const int s = StyleIndex(style);
-    const int code = Cp1251Code(c);
+    const bool special = SettingOf(c) != CharacterSetting::Glyph;
+    const int code = special ? -1 : Cp1251Code(c);
     if (code >= 0) {
         signed char& known = codePageGlyph_[s][code];
         if (known < 0)
@@ -162,7 +166,8 @@ FontSlot FontSet::Encode(FontStyle style, char32_t c) {
             return FontSlot{s, static_cast<unsigned char>(code)};
         }
     }
-    const auto [it, inserted] = extra_[s].try_emplace(c);
+    const SetCharacter set = special ? SetAs(metrics_, style, c, endsLine) : SetCharacter{};
+    const auto [it, inserted] = extra_[s].try_emplace(std::uint64_t{c} << 32 | set.drawn);
     if (inserted) {
         int& open = openExtra_[s];
         if (open < 0 || fonts_[open].nextCode > kLastCode) {
@@ -175,7 +180,9 @@ FontSlot FontSet::Encode(FontStyle style, char32_t c) {
         const int extraCode = font.nextCode++;
         font.used.set(extraCode);
         font.typed[extraCode] = c;
-        font.drawn[extraCode] = metrics_.DrawnAs(style, c);
+        const SetCharacter drawn = special ? set : SetAs(metrics_, style, c, endsLine);
+        font.drawn[extraCode] = drawn.drawn;
+        font.advance[extraCode] = drawn.advance;
         it->second = FontSlot{open, static_cast<unsigned char>(extraCode)};
     }
     return it->second;

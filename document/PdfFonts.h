@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,8 +29,9 @@ public:
     // `metrics` must outlive the set.
     explicit FontSet(const FontMetrics& metrics);
 
-    // The slot of `c` in `style`; the first use of a character hands out its code.
-    FontSlot Encode(FontStyle style, char32_t c);
+    // The slot of `c` in `style`, set as SetAs says (`endsLine`: the line breaks right after
+    // it); the first use of a character in each setting hands out its code.
+    FontSlot Encode(FontStyle style, char32_t c, bool endsLine = false);
 
     // A written font resource: the name content streams select it by, and its object.
     struct Written {
@@ -53,6 +55,7 @@ public:
         std::bitset<kLastCode + 1> used;  // codes that occur in the text
         std::array<char32_t, kLastCode + 1> typed{};  // the character a code stands for
         std::array<char32_t, kLastCode + 1> drawn{};  // the glyph drawn for it
+        std::array<double, kLastCode + 1> advance{};  // 1/1000 em; further resources only
         int nextCode = 0;
     };
 
@@ -61,7 +64,8 @@ private:
     std::vector<Resource> fonts_;
     // Per style and Windows-1251 code: -1 not asked yet, 0 the face lacks it, 1 it has it.
     std::array<std::array<signed char, kLastCode + 1>, kFontStyleCount> codePageGlyph_{};
-    std::array<std::unordered_map<char32_t, FontSlot>, kFontStyleCount> extra_;
+    // Codes in further resources by character and, where it is set specially, its drawn glyph.
+    std::array<std::unordered_map<std::uint64_t, FontSlot>, kFontStyleCount> extra_;
     std::array<int, kFontStyleCount> openExtra_;  // the resource taking further codes, or -1
 };
 

@@ -80,17 +80,20 @@ private:
             content_.NextLine(x - lastX, y - lastY);
             lastX = x;
             lastY = y;
-            ShowLine(cell, line.text);
+            ShowLine(cell, line);
         }
         content_.EndText().RestoreState();
     }
 
     // Splits the line into runs of one font resource each.
-    void ShowLine(const PlacedCell& cell, std::string_view text) {
+    void ShowLine(const PlacedCell& cell, const TextLine& line) {
+        const std::string_view text = line.text;
         int runFont = -1;
         run_.clear();
         for (std::size_t pos = 0; pos < text.size();) {
-            const FontSlot slot = fonts_.Encode(cell.style, DecodeUtf8At(text, pos));
+            const char32_t c = DecodeUtf8At(text, pos);
+            const FontSlot slot =
+                fonts_.Encode(cell.style, c, line.hyphenated && pos == text.size());
             if (slot.font != runFont) {
                 ShowRun(runFont, cell.fontSizePt);
                 runFont = slot.font;

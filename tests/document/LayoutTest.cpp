@@ -327,6 +327,7 @@ TEST(LayoutTest, WrapsGreedilyAtBlanksAndBreaksLongWords) {
     struct Line {
         std::string text;
         int measuredChars;
+        bool hyphenated = false;
     };
     struct Case {
         const char* name;
@@ -335,6 +336,8 @@ TEST(LayoutTest, WrapsGreedilyAtBlanksAndBreaksLongWords) {
     };
     const std::string x52(52, 'x');
     const std::string y30(30, 'y');
+    const std::string shy = "\u00AD";
+    const auto x = [](int n) { return std::string(n, 'x'); };
     const std::vector<Case> cases = {
         {"fits", "ab cd", {{"ab cd", 5}}},
         {"exactly full, trailing blanks not measured", x52 + "   ", {{x52 + "   ", 52}}},
@@ -354,6 +357,28 @@ TEST(LayoutTest, WrapsGreedilyAtBlanksAndBreaksLongWords) {
         {"multi-byte characters",
          "Ж" + std::string(51, 'x') + "Ё",
          {{"Ж" + std::string(51, 'x'), 52}, {"Ё", 1}}},
+        {"soft hyphens take no room inside a line", "ab" + shy + "cd", {{"ab" + shy + "cd", 4}}},
+        {"breaks after the last soft hyphen that leaves room for the hyphen",
+         y30 + " " + x(20) + shy + x(20) + shy + x(20),
+         {{y30 + " " + x(20) + shy, 52, true}, {x(20) + shy + x(20), 40}}},
+        {"a soft hyphen whose hyphen would not fit is no break",
+         y30 + " " + x(21) + shy + x(10),
+         {{y30 + " ", 30}, {x(21) + shy + x(10), 31}}},
+        {"soft hyphens split a word longer than the box",
+         x(40) + shy + x(40),
+         {{x(40) + shy, 41, true}, {x(40), 40}}},
+        {"a soft hyphen that ends the text shows nothing", "ab" + shy, {{"ab" + shy, 2}}},
+        {"a tab is as wide as a blank and breaks like one",
+         "a\tb " + y30 + "\t" + y30,
+         {{"a\tb " + y30 + "\t", 34}, {y30, 30}}},
+        {"other control characters take no room",
+         "a\x01"
+         "b\x7F"
+         "c",
+         {{"a\x01"
+           "b\x7F"
+           "c",
+           3}}},
     };
     const FixedWidthMetrics metrics;
     for (const Case& c : cases) {
@@ -366,6 +391,7 @@ TEST(LayoutTest, WrapsGreedilyAtBlanksAndBreaksLongWords) {
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             EXPECT_EQ(value.lines[i].text, c.lines[i].text) << i;
             EXPECT_NEAR(value.lines[i].width, CharsWidth(c.lines[i].measuredChars), 1e-9) << i;
+            EXPECT_EQ(value.lines[i].hyphenated, c.lines[i].hyphenated) << i;
         }
     }
 }

@@ -767,6 +767,64 @@ TEST(PdfDocument, StampIsTheIdAndTheLocalDatesWithoutZone) {
               "<000102030405060708090A0B0C0D0E0F>]>>\n");
 }
 
+// Characters that the face would show wrongly, each drawn beside the text it must look like:
+// a soft hyphen is nothing inside a line and a hyphen where the line breaks at it, a tab a
+// blank, other control characters nothing. The text layer keeps them as typed.
+TEST(PdfDocument, TabsControlCharactersAndSoftHyphensLookAsSet) {
+    struct Case {
+        const char* what;
+        std::string typed;
+        bool hyphenated;
+        std::string looksLike;
+        std::string extracted;  // poppler gives a tab back as a blank
+    };
+    const std::vector<Case> cases = {
+        {"soft hyphen inside a line", "Пере\u00ADнос", false, "Перенос", "Пере\u00ADнос"},
+        {"soft hyphen where the line breaks", "Пере\u00AD", true, "Пере-", "Пере\u00AD"},
+        {"tab", "Адрес\tтелефон", false, "Адрес телефон", "Адрес телефон"},
+        {"control characters", "Це\x01х\x7F 5", false, "Цех 5", "Це\x01х\x7F 5"},
+    };
+    // Rows 30 pt apart, so that every row falls on the pixel grid alike.
+    constexpr double kRow = 40;
+    Page page;
+    const auto add = [&page](int row, const std::string& text, bool hyphenated) {
+        PlacedCell cell = TextCell({kLeft, kPageMargin + row * kRow, 300, kRow}, {text});
+        cell.lines[0].hyphenated = hyphenated;
+        page.cells.push_back(cell);
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        add(static_cast<int>(2 * i), cases[i].typed, cases[i].hyphenated);
+        add(static_cast<int>(2 * i + 1), cases[i].looksLike, false);
+    }
+    FakeMetrics metrics;
+    const auto bytes = WriteQuestionnairePdf({page}, metrics, {}, kStamp);
+    ASSERT_TRUE(bytes.ok());
+    const fs::path dir = MakeTempDir();
+    const fs::path file = dir / "special.pdf";
+    std::ofstream(file, std::ios::binary) << bytes.value();
+    const Image image = RenderPage(file, 1, dir);
+    const std::string text =
+        RunTool("pdftotext -raw -enc UTF-8 " + Quote(file.string()) + " -").text;
+    fs::remove_all(dir);
+    ASSERT_GT(image.width, 0);
+
+    const int rowPixels = Px(kRow), left = Px(kLeft), right = Px(kLeft + 300);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int top = Px(kPageMargin + 2 * i * kRow);
+        int differing = 0;
+        for (int y = top; y < top + rowPixels; ++y) {
+            for (int x = left; x <= right; ++x)
+                differing += image.At(x, y) != image.At(x, y + rowPixels);
+        }
+        EXPECT_EQ(differing, 0) << cases[i].what;
+        EXPECT_LT(image.Darkest(left + 4, top + rowPixels + 4, right - 4, top + 2 * rowPixels - 4),
+                  128)
+            << cases[i].what << ": the text is drawn";
+        EXPECT_NE(text.find(cases[i].extracted + "\n"), std::string::npos) << cases[i].what << "\n"
+                                                                           << text;
+    }
+}
+
 // --- the real questionnaire with the system's Arial ---
 
 TEST(PdfDocument, DefaultQuestionnaireWithSystemFonts) {
