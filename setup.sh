@@ -3,6 +3,10 @@
 #   ./setup.sh run    build and start the questionnaire
 #   ./setup.sh test   build and run the whole test suite
 #   ./setup.sh package  build in Release and write the Debian package into build/, checked by lintian
+#   ./setup.sh sanitize   build the suite with AddressSanitizer and UndefinedBehaviorSanitizer
+#                     in $BUILD_DIR-asan and run it
+#   ./setup.sh fuzz [SECONDS]   build the fuzz targets with clang's libFuzzer and run each
+#                     for SECONDS (default 60), all at once; findings go to build-fuzz/findings
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -17,6 +21,8 @@ PACKAGES=(
 )
 # Only for the package: CPack's DEB generator computes the dependencies with dpkg-shlibdeps.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+FUZZ_TARGETS=(answers document utf8)
 
 install_missing() {
     local missing=()
@@ -44,6 +50,57 @@ build() {
     [ "${CI:-}" = "true" ] && werror=ON
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVVGRON_WERROR="$werror"
     cmake --build "$BUILD_DIR"
+}
+
+# fontconfig's one-off leak is found by name only on a full stack: the library has no frame
+# pointers for the fast unwinder to follow.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-fast_unwind_on_malloc=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+
+# Debug keeps the libraries' own assertions; -O1 keeps the run short. The benchmarks measure
+# nothing under the sanitizers and are left out.
+sanitize() {
+    local werror=OFF dir="$BUILD_DIR-asan"
+    [ "${CI:-}" = "true" ] && werror=ON
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+        -DVVGRON_SANITIZE=ON -DVVGRON_BUILD_BENCHMARKS=OFF -DVVGRON_WERROR="$werror"
+    cmake --build "$dir"
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+}
+
+# Each target runs on a working corpus of its own, seeded from the one in the repository, so
+# that what the fuzzer adds stays out of the source tree. The last line of each log holds the
+# executions and the coverage (cov: edges, ft: features).
+fuzz() {
+    local seconds="$1" dir="${FUZZ_BUILD_DIR:-build-fuzz}"
+    CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVVGRON_FUZZ=ON \
+        -DVVGRON_BUILD_APP=OFF -DVVGRON_BUILD_BENCHMARKS=OFF
+    cmake --build "$dir" --target "${FUZZ_TARGETS[@]/#/vvgron-fuzz-}"
+    local pids=() target
+    for target in "${FUZZ_TARGETS[@]}"; do
+        mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
+        local extra=()
+        [ -f "tests/fuzz/$target.dict" ] && extra=(-dict="tests/fuzz/$target.dict")
+        # The fast unwinder keeps the fuzzers quick; the document target resolves the faces
+        # before its first input, so only the check at exit would see fontconfig's leak.
+        ASAN_OPTIONS=leak_check_at_exit=0 \
+            "$dir/fuzz/vvgron-fuzz-$target" -max_total_time="$seconds" -print_final_stats=1 \
+                -artifact_prefix="$dir/findings/$target/" "${extra[@]}" \
+                "$dir/corpus/$target" "tests/fuzz/corpus/$target" >"$dir/$target.log" 2>&1 &
+        pids+=($!)
+    done
+    local status=0 i
+    for i in "${!FUZZ_TARGETS[@]}"; do
+        target="${FUZZ_TARGETS[$i]}"
+        if wait "${pids[$i]}"; then
+            echo "$target: $(grep -E '^#[0-9]+' "$dir/$target.log" | tail -1)"
+        else
+            status=1
+            echo "$target: FINDING, see $dir/$target.log and $dir/findings/$target/" >&2
+        fi
+    done
+    return $status
 }
 
 case "${1:-}" in
@@ -74,8 +131,17 @@ case "${1:-}" in
         lintian --display-info "$deb"
         echo "Written: $deb"
         ;;
+    sanitize)
+        install_missing
+        sanitize
+        ;;
+    fuzz)
+        PACKAGES+=("${FUZZ_PACKAGES[@]}")
+        install_missing
+        fuzz "${2:-60}"
+        ;;
     *)
-        echo "Usage: $0 run|test|package" >&2
+        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,65 @@
+#include "DocumentInput.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "Answers.h"
+#include "PdfDocument.h"
+#include "QuestionnaireDocument.h"
+#include "SystemFonts.h"
+
+namespace vvgron {
+namespace {
+
+// The faces are resolved once: fontconfig would otherwise dominate every run.
+Result<std::shared_ptr<const FontMetrics>> CachedMetrics() {
+    static const auto metrics = LoadArialMetrics();
+    return metrics;
+}
+
+}  // namespace
+
+Result<std::string> QuestionnairePdfFromInput(std::string_view input) {
+    std::array<std::string_view, 7> parts{};
+    for (std::size_t i = 0; i < parts.size() && !input.empty(); ++i) {
+        const std::size_t end = input.find('\0');
+        parts[i] = input.substr(0, end);
+        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    }
+    const std::string_view controls = parts[0];
+    const auto byte = [&](std::size_t i) {
+        return i < controls.size() ? static_cast<unsigned char>(controls[i]) : 0u;
+    };
+
+    Answers answers;
+    answers.quantity = 1 + static_cast<int>((byte(0) << 16 | byte(1) << 8 | byte(2)) % 999999);
+    answers.organisation = parts[1];
+    answers.address = parts[2];
+    answers.contact = parts[3];
+    answers.note = parts[4];
+    if (!parts[5].empty())
+        answers.designation = std::string(parts[5]);
+    if (!parts[6].empty())
+        answers.spareParts = std::string(parts[6]);
+
+    PlainWindow window;
+    window.Show();
+    for (std::size_t i = 3; i + 1 < controls.size(); i += 2) {
+        const int parameter = byte(i) % kParameterCount;
+        const OptionList& list = window.questionnaire.List(parameter);
+        const int option = static_cast<int>(byte(i + 1) % list.OptionCount());
+        if (list.OptionEnabled(option))
+            window.Click(parameter, option);
+    }
+    if (auto error = ApplyAnswers(answers, window))
+        return *error;
+
+    auto document =
+        BuildQuestionnaireDocument(window.questionnaire, window.Fields(), CachedMetrics);
+    if (!document)
+        return document.error();
+    return WriteQuestionnairePdf(document.value().pages, *document.value().metrics);
+}
+
+}  // namespace vvgron

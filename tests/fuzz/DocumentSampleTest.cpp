@@ -1,0 +1,94 @@
+// The fuzz inputs of the document as files: qpdf finds nothing wrong with them, and the
+// cross-reference check that the fuzzer relies on finds what a broken table gets wrong.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "DocumentInput.h"
+#include "PdfCrossReferences.h"
+
+namespace vvgron {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string QpdfCheck(const fs::path& file) {
+    std::string out;
+    FILE* pipe = popen(("qpdf --check '" + file.string() + "' 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return "qpdf did not start";
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : out;
+}
+
+TEST(DocumentSample, EverySeedPassesQpdfCheckAndOurOwn) {
+    const fs::path out = fs::temp_directory_path() / ("vvgron-fuzz-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    int seeds = 0;
+    for (const auto& entry : fs::directory_iterator(VVGRON_DOCUMENT_CORPUS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const auto pdf = QuestionnairePdfFromInput(ReadFile(entry.path()));
+        ASSERT_TRUE(pdf.ok()) << pdf.error().message;
+        EXPECT_EQ(CrossReferenceFault(pdf.value()), std::nullopt);
+        const fs::path file = out / (entry.path().filename().string() + ".pdf");
+        std::ofstream(file, std::ios::binary) << pdf.value();
+        EXPECT_EQ(QpdfCheck(file), "");
+        ++seeds;
+    }
+    fs::remove_all(out);
+    EXPECT_GT(seeds, 0);
+}
+
+// A small file with a sound table, and the same file with each kind of fault a writer can
+// make in it.
+TEST(DocumentSample, TheCrossReferenceCheckFindsBrokenTables) {
+    const std::string objects = "%PDF-1.5\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const std::string entries = "0000000000 65535 f\r\n0000000009 00000 n\r\n";
+    const auto file = [&](const std::string& body, const std::string& table,
+                          const std::string& trailer, std::size_t xref) {
+        return body + "xref\n0 2\n" + table + "trailer\n" + trailer + "\nstartxref\n" +
+               std::to_string(xref) + "\n%%EOF\n";
+    };
+    const std::size_t xref = objects.size();
+    struct Case {
+        const char* what;
+        std::string pdf;
+        std::optional<std::string> fault;
+    };
+    const Case cases[] = {
+        {"sound", file(objects, entries, "<< /Size 2 >>", xref), std::nullopt},
+        {"startxref off by one", file(objects, entries, "<< /Size 2 >>", xref + 1),
+         "startxref does not point at a cross-reference table (offset 46)"},
+        {"object offset off by one",
+         file(objects, "0000000000 65535 f\r\n0000000010 00000 n\r\n", "<< /Size 2 >>", xref),
+         "object 1 does not begin where the table says (offset 10)"},
+        {"entry of 19 bytes",
+         file(objects, "0000000000 65535 f\n0000000009 00000 n\n", "<< /Size 2 >>", xref),
+         "entry 0 is not 20 bytes of the table's form (offset 54)"},
+        {"wrong size", file(objects, entries, "<< /Size 3 >>", xref),
+         "the trailer's /Size is not the number of entries, 2"},
+        {"object without endobj",
+         file("%PDF-1.5\n1 0 obj\n<< /Type /Catalog >>\n", entries, "<< /Size 2 >>", 38),
+         "object 1 does not end with endobj before the table"},
+        {"cut short", file(objects, entries, "<< /Size 2 >>", xref).substr(0, 100),
+         "the file does not end with %%EOF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CrossReferenceFault(c.pdf), c.fault) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vvgron
