@@ -180,9 +180,8 @@ FontSlot FontSet::Encode(FontStyle style, char32_t c, bool endsLine) {
         const int extraCode = font.nextCode++;
         font.used.set(extraCode);
         font.typed[extraCode] = c;
-        const SetCharacter drawn = special ? set : SetAs(metrics_, style, c, endsLine);
-        font.drawn[extraCode] = drawn.drawn;
-        font.advance[extraCode] = drawn.advance;
+        font.drawn[extraCode] = special ? set.drawn : metrics_.DrawnAs(style, c);
+        font.advance[extraCode] = special ? set.advance : metrics_.Advance(style, c);
         it->second = FontSlot{open, static_cast<unsigned char>(extraCode)};
     }
     return it->second;

@@ -14,7 +14,7 @@ SetCharacter SetAs(const FontMetrics& metrics, FontStyle style, char32_t c, bool
         case CharacterSetting::Glyph:
             break;
     }
-    return {metrics.DrawnAs(style, c), metrics.Advance(style, c)};
+    return {c, metrics.Advance(style, c)};
 }
 
 }  // namespace vvgron

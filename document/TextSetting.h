@@ -28,7 +28,8 @@ constexpr CharacterSetting SettingOf(char32_t c) {
 }
 
 // What is drawn for a character: the character whose glyph shows, and the advance width in
-// 1/1000 em.
+// 1/1000 em. For CharacterSetting::Glyph that is the character itself, which the face may
+// still draw as its replacement (FontMetrics::DrawnAs).
 struct SetCharacter {
     char32_t drawn = 0;
     double advance = 0;
