@@ -229,7 +229,10 @@ void OptionListWidget::focusInEvent(QFocusEvent* event) {
         list_.SetItemIndex(list_.CheckedIndex());
     update(ItemRect(list_.ItemIndex()));
     QWidget::focusInEvent(event);
-    announceFocus();
+    // After the list's own focus event, which Qt sends once this handler has returned, so a
+    // screen reader ends on the option rather than on the group.
+    QMetaObject::invokeMethod(
+        this, [this] { announceFocus(); }, Qt::QueuedConnection);
 }
 
 void OptionListWidget::focusOutEvent(QFocusEvent* event) {
