@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ TEST(CommandLine, RequestsAndRefusals) {
 
 // Help, version and refusals must not need a display: the program answers before Qt starts.
 TEST(CommandLine, AnswersWithoutADisplay) {
-    const char* bin = std::getenv("VVGRON_BIN_DIR");
-    const std::string program = std::string(bin ? bin : "build/bin") + "/vvgron-questionnaire";
+    const std::string program = vvgron::testing_support::ProgramPath("vvgron-questionnaire");
     const struct {
         const char* args;
         int status;

@@ -1,39 +1,31 @@
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 
+#include "TestSupport.h"
 #include "WindowFixture.h"
 
 namespace vvgron {
 namespace {
 
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::ShellQuoted;
 using testing_support::ShownWindow;
+using testing_support::TempDir;
 
 class SaveFlowTest : public ShownWindow {
 protected:
     void Save() { QTest::mouseClick(Child("Button1"), Qt::LeftButton); }
 
-    std::string PathInTemp(const char* name) const {
-        return temp.filePath(QString::fromUtf8(name)).toStdString();
-    }
+    std::string PathInTemp(const char* name) const { return (temp / name).string(); }
 
-    QTemporaryDir temp;
+    const TempDir temp;
 };
 
-QByteArray ReadFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString PdfText(const std::string& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(path),
-                     QStringLiteral("-")});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    return QString::fromStdString(
+        RunCommand("pdftotext -enc UTF-8 " + ShellQuoted(path) + " -").out);
 }
 
 TEST_F(SaveFlowTest, CancelEndsTheSaveSilently) {
@@ -46,7 +38,6 @@ TEST_F(SaveFlowTest, CancelEndsTheSaveSilently) {
 }
 
 TEST_F(SaveFlowTest, TheConfirmedFileHoldsTheChosenRowsAndIsOfferedAgain) {
-    ASSERT_TRUE(temp.isValid());
     const std::string path = PathInTemp("опросный лист.pdf");
     Click(RatedCurrent, 3);
     Child<QLineEdit>("Edit3")->setText(QStringLiteral("ООО «Ромашка» 'Север'"));
@@ -55,8 +46,8 @@ TEST_F(SaveFlowTest, TheConfirmedFileHoldsTheChosenRowsAndIsOfferedAgain) {
 
     EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
     EXPECT_EQ(form.Saving().RememberedFileName(), path);
-    const QByteArray written = ReadFile(path);
-    EXPECT_TRUE(written.startsWith("%PDF-1.5"));
+    const std::string written = ReadFile(path);
+    EXPECT_TRUE(written.starts_with("%PDF-1.5"));
     ASSERT_FALSE(prompts.pages.empty());
     EXPECT_EQ(prompts.pages.front(), 1);
     EXPECT_EQ(prompts.progressEnded, 1);

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "ConstUnit.h"
-#include "PlainControls.h"
-#include "SystemFonts.h"
+#include "TestSupport.h"
 
 namespace vvgron {
 namespace {
+
+using testing_support::ArialMetrics;
+using testing_support::DefaultReportData;
 
 constexpr double kPrintableHeight = 277 * kUnitsPerMillimetre;
 constexpr double kTemplateRow = 18.89765;
@@ -94,25 +96,10 @@ ReportData PlainData() {
     return data;
 }
 
-ReportData DefaultQuestionnaire(bool withdrawable) {
-    PlainWindow window;
-    window.Show();
-    if (withdrawable)
-        window.Click(Execution, 1);
-    WindowFields fields;
-    fields.designation = window.designation.text;
-    fields.orderCode = window.orderCode.text;
-    return BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(), fields);
-}
-
 // The figures that hold with Arial's widths, measured with the face that stands for it.
 class LayoutCheckpointTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Result<std::shared_ptr<const FontMetrics>> loaded = LoadArialMetrics();
-        ASSERT_TRUE(loaded.ok()) << loaded.error().message;
-        metrics_ = loaded.value();
-    }
+    static void SetUpTestSuite() { metrics_ = ArialMetrics(); }
     static void TearDownTestSuite() { metrics_.reset(); }
 
     static std::shared_ptr<const FontMetrics> metrics_;
@@ -120,7 +107,7 @@ protected:
 std::shared_ptr<const FontMetrics> LayoutCheckpointTest::metrics_;
 
 TEST_F(LayoutCheckpointTest, DefaultQuestionnaireRowsFooterAndPages) {
-    const std::vector<Page> pages = LayoutQuestionnaire(DefaultQuestionnaire(false), *metrics_);
+    const std::vector<Page> pages = LayoutQuestionnaire(DefaultReportData(false), *metrics_);
     ASSERT_EQ(pages.size(), 2u);
 
     struct Row {
@@ -174,7 +161,7 @@ TEST_F(LayoutCheckpointTest, EquipmentBlockGrowsWithItsLines) {
     for (const Case& c : {Case{false, 13, 209}, Case{true, 17, 270}}) {
         SCOPED_TRACE(c.lines);
         const std::vector<Page> pages =
-            LayoutQuestionnaire(DefaultQuestionnaire(c.withdrawable), *metrics_);
+            LayoutQuestionnaire(DefaultReportData(c.withdrawable), *metrics_);
         const Found equipment = Only(pages, "Memo17");
         EXPECT_EQ(equipment.cell->lines.size(), c.lines);
         EXPECT_DOUBLE_EQ(equipment.cell->box.height, c.height);

@@ -30,8 +30,10 @@
 #include "Layout.h"
 #include "PdfWriter.h"
 #include "PlainControls.h"
+#include "QuestionnaireDocument.h"
 #include "ReportData.h"
 #include "SystemFonts.h"
+#include "TestSupport.h"
 #include "Utf8.h"
 
 namespace vvgron {
@@ -39,45 +41,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing_support::ArialMetrics;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::RunResult;
+using testing_support::ShellQuoted;
+using testing_support::TempDir;
 
 // --- running the tools ---
 
-std::string Quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 struct Output {
     int status = -1;
-    std::string text;  // standard output and standard error
+    std::string text;  // standard output, then standard error
 };
 
 Output RunTool(const std::string& command) {
-    Output out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.text.append(buffer, n);
-    const int raw = pclose(pipe);
-    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-fs::path MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vvgron-pdf-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
+    const RunResult run = RunCommand(command);
+    return {run.status, run.out + run.err};
 }
 
 // Runs of white space as one blank, so that text wrapped over several lines compares as one.
@@ -248,7 +228,7 @@ Sample MakeSample() {
 
 // The objects of a PDF as qpdf's JSON shows them, keyed "obj:N 0 R" and "trailer".
 json QpdfObjects(const fs::path& file) {
-    const Output out = RunTool("qpdf --json=2 --json-key=qpdf " + Quote(file.string()));
+    const Output out = RunTool("qpdf --json=2 --json-key=qpdf " + ShellQuoted(file.string()));
     if (out.status != 0)
         return json::object();
     return json::parse(out.text)["qpdf"][1];
@@ -312,8 +292,8 @@ int Px(double units) {
 Image RenderPage(const fs::path& file, int page, const fs::path& dir) {
     const fs::path prefix = dir / ("render-" + std::to_string(page));
     RunTool("pdftoppm -r " + std::to_string(kRenderDpi) + " -f " + std::to_string(page) + " -l " +
-            std::to_string(page) + " -singlefile " + Quote(file.string()) + " " +
-            Quote(prefix.string()));
+            std::to_string(page) + " -singlefile " + ShellQuoted(file.string()) + " " +
+            ShellQuoted(prefix.string()));
     const std::string ppm = ReadFile(prefix.string() + ".ppm");
     Image image;
     std::istringstream in(ppm);
@@ -348,32 +328,33 @@ std::string LocalPdfDate(std::time_t time) {
 class PdfFile : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = MakeTempDir();
+        dir_ = std::make_unique<TempDir>();
         sample_ = MakeSample();
         progress_.clear();
         const auto bytes = WriteQuestionnairePdf(
             sample_.pages, metrics_, [](int page) { progress_.push_back(page); }, kStamp);
         ASSERT_TRUE(bytes.ok()) << bytes.error().message;
-        file_ = dir_ / "sample.pdf";
+        file_ = *dir_ / "sample.pdf";
         std::ofstream(file_, std::ios::binary) << bytes.value();
     }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
+    static void TearDownTestSuite() { dir_.reset(); }
 
     static inline FakeMetrics metrics_;
-    static inline fs::path dir_, file_;
+    static inline std::unique_ptr<TempDir> dir_;
+    static inline fs::path file_;
     static inline Sample sample_;
     static inline std::vector<int> progress_;
 };
 
 TEST_F(PdfFile, PassesQpdfCheck) {
-    const Output out = RunTool("qpdf --check " + Quote(file_.string()));
+    const Output out = RunTool("qpdf --check " + ShellQuoted(file_.string()));
     EXPECT_EQ(out.status, 0) << out.text;
     EXPECT_NE(out.text.find("No syntax or stream encoding errors found"), std::string::npos)
         << out.text;
 }
 
 TEST_F(PdfFile, InfoAsPdfinfoReadsIt) {
-    const Output out = RunTool("pdfinfo " + Quote(file_.string()));
+    const Output out = RunTool("pdfinfo " + ShellQuoted(file_.string()));
     ASSERT_EQ(out.status, 0) << out.text;
     std::map<std::string, std::string> fields;
     std::istringstream lines(out.text);
@@ -400,7 +381,7 @@ TEST_F(PdfFile, InfoAsPdfinfoReadsIt) {
 }
 
 TEST_F(PdfFile, FontsAreArialTrueTypeReferencedByName) {
-    const Output out = RunTool("pdffonts " + Quote(file_.string()));
+    const Output out = RunTool("pdffonts " + ShellQuoted(file_.string()));
     ASSERT_EQ(out.status, 0) << out.text;
     std::istringstream lines(out.text);
     std::string line;
@@ -468,7 +449,7 @@ TEST_F(PdfFile, ReportsEachPageBeforeWritingIt) {
 }
 
 TEST_F(PdfFile, TextComesBackAsTyped) {
-    const Output out = RunTool("pdftotext -raw -enc UTF-8 " + Quote(file_.string()) + " -");
+    const Output out = RunTool("pdftotext -raw -enc UTF-8 " + ShellQuoted(file_.string()) + " -");
     ASSERT_EQ(out.status, 0) << out.text;
     std::vector<std::string> expected = kTypedTexts;
     expected.push_back("Вакуумные выключатели серии ВВ-ГРОН-10");
@@ -488,7 +469,7 @@ TEST_F(PdfFile, TextComesBackAsTyped) {
 }
 
 TEST_F(PdfFile, TextStandsWhereThePageSaysInPoints) {
-    const Output out = RunTool("pdftotext -bbox -f 1 -l 1 " + Quote(file_.string()) + " -");
+    const Output out = RunTool("pdftotext -bbox -f 1 -l 1 " + ShellQuoted(file_.string()) + " -");
     const std::string word = ">Опросный</word>";
     const std::size_t at = out.text.find(word);
     ASSERT_NE(at, std::string::npos) << out.text;
@@ -508,7 +489,7 @@ TEST_F(PdfFile, TextStandsWhereThePageSaysInPoints) {
 }
 
 TEST_F(PdfFile, RendersFillsFramesAndClipping) {
-    const Image page = RenderPage(file_, 1, dir_);
+    const Image page = RenderPage(file_, 1, dir_->path());
     ASSERT_GT(page.width, 0);
     const Rect& banner = sample_.banner;
     const Rgb fill = page.At(Px(banner.right() - 10), Px(banner.bottom() - 5));
@@ -577,7 +558,8 @@ public:
             // No German locale installed: compile one where glibc will look for it.
             const fs::path path = scratch / "locales";
             fs::create_directories(path);
-            if (RunTool("localedef -i de_DE -f UTF-8 " + Quote((path / "de_DE.UTF-8").string()))
+            if (RunTool("localedef -i de_DE -f UTF-8 " +
+                        ShellQuoted((path / "de_DE.UTF-8").string()))
                     .status <= 1) {
                 setenv("LOCPATH", path.c_str(), 1);
                 cSwitched_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
@@ -619,9 +601,9 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
         {std::numeric_limits<double>::quiet_NaN(), 3, "0"},
         {std::numeric_limits<double>::infinity(), 3, "0"},
     };
-    const fs::path scratch = MakeTempDir();
+    const TempDir scratch;
     {
-        const CommaLocale comma(scratch);
+        const CommaLocale comma(scratch.path());
         if (!comma.cSwitched())
             std::cout << "note: no comma locale for C; C++ locale only\n";
         for (const Case& c : cases) {
@@ -639,7 +621,6 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
         ASSERT_TRUE(bytes.ok());
         EXPECT_NE(bytes.value().find("/MediaBox[0 0 595.276 841.89]"), std::string::npos);
     }
-    fs::remove_all(scratch);
 }
 
 // Every byte of each component in a fill: the operands of each rg read back as the byte
@@ -661,14 +642,14 @@ TEST(PdfNumbers, ColoursComeBackExactlyWhetherReadersRoundOrTruncate) {
     FakeMetrics metrics;
     const auto bytes = WriteQuestionnairePdf({page}, metrics, {}, kStamp);
     ASSERT_TRUE(bytes.ok());
-    const fs::path dir = MakeTempDir();
+    const TempDir dir;
     std::ofstream(dir / "colours.pdf", std::ios::binary) << bytes.value();
     // Content streams uncompressed, one operator a line.
-    ASSERT_EQ(
-        RunTool("qpdf --qdf --object-streams=disable " + Quote((dir / "colours.pdf").string()) +
-                " " + Quote((dir / "plain.pdf").string()))
-            .status,
-        0);
+    ASSERT_EQ(RunTool("qpdf --qdf --object-streams=disable " +
+                      ShellQuoted((dir / "colours.pdf").string()) + " " +
+                      ShellQuoted((dir / "plain.pdf").string()))
+                  .status,
+              0);
     std::set<Triple> rounded, truncatedFloat, truncatedDouble;
     std::istringstream lines(ReadFile(dir / "plain.pdf"));
     for (std::string line; std::getline(lines, line);) {
@@ -688,7 +669,6 @@ TEST(PdfNumbers, ColoursComeBackExactlyWhetherReadersRoundOrTruncate) {
         truncatedFloat.insert(f);
         truncatedDouble.insert(d);
     }
-    fs::remove_all(dir);
     EXPECT_EQ(rounded, expected);
     EXPECT_EQ(truncatedFloat, expected);
     EXPECT_EQ(truncatedDouble, expected);
@@ -828,28 +808,24 @@ TEST(PdfDocument, TabsControlCharactersAndSoftHyphensLookAsSet) {
 // --- the real questionnaire with the system's Arial ---
 
 TEST(PdfDocument, DefaultQuestionnaireWithSystemFonts) {
-    const auto metrics = LoadArialMetrics();
-    ASSERT_TRUE(metrics.ok()) << metrics.error().message;
     PlainWindow window;
     window.Show();
-    WindowFields fields;
-    fields.organisation = "ООО «Северная энергия»";
-    fields.note = "кабель 3×240 мм², зазор ≤ 5 %, Ø 12, Ça va, 中";
-    fields.designation = window.designation.text;
-    fields.orderCode = window.orderCode.text;
-    fields.spareParts = window.memo.text;
+    window.organisation.SetText("ООО «Северная энергия»");
+    window.note.SetText("кабель 3×240 мм², зазор ≤ 5 %, Ø 12, Ça va, 中");
+    const WindowFields fields = window.Fields();
     const ReportData data =
         BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(), fields);
-    const std::vector<Page> pages = LayoutQuestionnaire(data, *metrics.value());
-    const auto bytes = WriteQuestionnairePdf(pages, *metrics.value());
-    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
 
-    const fs::path dir = MakeTempDir();
+    const TempDir dir;
     const fs::path file = dir / "default.pdf";
-    std::ofstream(file, std::ios::binary) << bytes.value();
+    SaveSteps steps;
+    steps.chooseFile = [&file] { return std::optional<std::string>(file.string()); };
+    steps.loadMetrics = [] { return Result<std::shared_ptr<const FontMetrics>>(ArialMetrics()); };
+    const SaveOutcome saved = SaveQuestionnaire(window.questionnaire, fields, steps);
+    ASSERT_TRUE(saved.written) << (saved.error ? saved.error->message : "");
 
-    EXPECT_EQ(RunTool("qpdf --check " + Quote(file.string())).status, 0);
-    const Output fonts = RunTool("pdffonts " + Quote(file.string()));
+    EXPECT_EQ(RunTool("qpdf --check " + ShellQuoted(file.string())).status, 0);
+    const Output fonts = RunTool("pdffonts " + ShellQuoted(file.string()));
     EXPECT_NE(fonts.text.find("Arial,Bold"), std::string::npos) << fonts.text;
 
     std::vector<std::string> expected = {fields.organisation, fields.orderCode, fields.designation};
@@ -860,17 +836,16 @@ TEST(PdfDocument, DefaultQuestionnaireWithSystemFonts) {
         expected.push_back(Collapse(record.Value));
     }
     const std::string raw =
-        RunTool("pdftotext -raw -enc UTF-8 " + Quote(file.string()) + " -").text;
+        RunTool("pdftotext -raw -enc UTF-8 " + ShellQuoted(file.string()) + " -").text;
     const std::string collapsed = Collapse(raw);
     for (const std::string& line : expected) {
         EXPECT_NE(collapsed.find(line), std::string::npos) << line << "\n" << raw;
     }
     // Typed on one line, the note comes back character for character in either mode.
     const std::string layout =
-        RunTool("pdftotext -layout -enc UTF-8 " + Quote(file.string()) + " -").text;
+        RunTool("pdftotext -layout -enc UTF-8 " + ShellQuoted(file.string()) + " -").text;
     EXPECT_NE(raw.find(fields.note), std::string::npos) << raw;
     EXPECT_NE(layout.find(fields.note), std::string::npos) << layout;
-    fs::remove_all(dir);
 }
 
 }  // namespace

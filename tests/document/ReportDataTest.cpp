@@ -15,15 +15,12 @@ namespace {
 struct Save {
     Save() { window.Show(); }
 
-    ReportData Bind() {
-        fields.designation = window.designation.text;
-        fields.orderCode = window.orderCode.text;
+    ReportData Bind() const {
         return BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(),
-                              fields);
+                              window.Fields());
     }
 
     PlainWindow window;
-    WindowFields fields;
 };
 
 std::array<ReportRecord, kParameterCount> DefaultRecords() {
@@ -67,10 +64,10 @@ TEST(ReportDataTest, TypedTextsPrintExactlyAsTyped) {
     for (const std::string& text : typed) {
         SCOPED_TRACE(text);
         Save save;
-        save.fields.organisation = text;
-        save.fields.address = text;
-        save.fields.contact = text;
-        save.fields.note = text;
+        save.window.organisation.text = text;
+        save.window.address.text = text;
+        save.window.contact.text = text;
+        save.window.note.text = text;
         save.window.designation.text = text;  // the user edited the designation field
         const ReportVariables v = save.Bind().variables;
         EXPECT_EQ(v.organisation, text);
@@ -85,7 +82,7 @@ TEST(ReportDataTest, QuantityPrintsInDecimal) {
     for (const auto& [quantity, printed] :
          std::vector<std::pair<int, std::string>>{{1, "1"}, {25, "25"}, {999999, "999999"}}) {
         Save save;
-        save.fields.quantity = quantity;
+        save.window.quantity = quantity;
         EXPECT_EQ(save.Bind().variables.quantity, printed);
     }
 }
@@ -115,7 +112,7 @@ TEST(ReportDataTest, SparePartsRowPrintsTheEditedMemoOnlyWhenKitIsChosen) {
         Save save;
         if (c.option != 0)
             save.window.Click(SparePartsKit, c.option);
-        save.fields.spareParts = c.memo;
+        save.window.memo.text = c.memo;
         auto expected = DefaultRecords();
         expected[SparePartsKit].Value = c.value;
         EXPECT_EQ(save.Bind().records, expected);
@@ -199,7 +196,7 @@ TEST(ReportDataTest, RowTableEntriesDecideValueAndVisibility) {
     rows[7].List = nullptr;  // no list: the empty text
     rows[8].Row = nullptr;   // no row: printed
     const ReportData data =
-        BindReportData(rows, save.window.questionnaire.Selection(), save.fields);
+        BindReportData(rows, save.window.questionnaire.Selection(), save.window.Fields());
     auto expected = DefaultRecords();
     expected[5].Visible = false;
     expected[7].Value = "";

@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
+
 // Faults that the file system can meet while a save runs, injected by standing in for the
 // system calls the save makes.
 enum class Fault { None, KillAtFileSync, FileSync, FolderSync, NoUnnamedFiles };
@@ -71,12 +73,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using testing_support::ReadFile;
+using testing_support::TempDir;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -101,18 +99,11 @@ std::string Expected(const fs::path& path, std::string_view reason) {
 
 class SafeFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vvgron-safe-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        oldUmask_ = umask(022);
-    }
-    void TearDown() override {
-        umask(oldUmask_);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { oldUmask_ = umask(022); }
+    void TearDown() override { umask(oldUmask_); }
 
-    fs::path dir_;
+    const TempDir temp_;
+    const fs::path dir_ = temp_.path();
     mode_t oldUmask_ = 0;
 };
 

@@ -5,20 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace vvgron {
 namespace {
 
-std::shared_ptr<const FontMetrics> Arial() {
-    static const std::shared_ptr<const FontMetrics> metrics = [] {
-        Result<std::shared_ptr<const FontMetrics>> loaded = LoadArialMetrics();
-        EXPECT_TRUE(loaded.ok()) << loaded.error().message;
-        return loaded.ok() ? loaded.value() : nullptr;
-    }();
-    return metrics;
-}
+using testing_support::ArialMetrics;
 
 TEST(SystemFontsTest, AdvancesAreArialsWidths) {
-    const auto metrics = Arial();
+    const auto metrics = ArialMetrics();
     ASSERT_NE(metrics, nullptr);
     struct Case {
         FontStyle style;
@@ -41,7 +36,7 @@ TEST(SystemFontsTest, AdvancesAreArialsWidths) {
 }
 
 TEST(SystemFontsTest, MissingCharacterIsDrawnAsAVisibleReplacement) {
-    const auto metrics = Arial();
+    const auto metrics = ArialMetrics();
     ASSERT_NE(metrics, nullptr);
     for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
         const char32_t missing = U'\U0001F600';  // no emoji in a text face
@@ -54,7 +49,7 @@ TEST(SystemFontsTest, MissingCharacterIsDrawnAsAVisibleReplacement) {
 }
 
 TEST(SystemFontsTest, DescriptorComesFromTheFaceTables) {
-    const auto metrics = Arial();
+    const auto metrics = ArialMetrics();
     ASSERT_NE(metrics, nullptr);
     for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
         const FaceDescriptor d = metrics->Descriptor(style);

@@ -9,34 +9,20 @@
 #include <sstream>
 #include <string>
 
+#include "TestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using vvgron::testing_support::ProgramPath;
+using vvgron::testing_support::ReadFile;
+using vvgron::testing_support::RunProgram;
+using vvgron::testing_support::RunResult;
+using vvgron::testing_support::TempDir;
 
 class Renderer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vvgron-render-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the renderer on `answers` (written to a file, or piped when `args` names "-").
     RunResult Render(const std::string& answers, const std::string& args = "--json") {
         const fs::path input = dir_ / "answers.json";
@@ -47,21 +33,10 @@ protected:
     }
 
     // Runs the renderer with `args`, shell syntax allowed.
-    RunResult Run(const std::string& args) {
-        const char* bin = std::getenv("VVGRON_BIN_DIR");
-        const std::string renderer = std::string(bin ? bin : "build/bin") + "/vvgron-render";
-        const std::string command = "'" + renderer + "' " + args + " > '" +
-                                    (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() +
-                                    "'";
-        const int raw = std::system(command.c_str());
-        RunResult run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadFile(dir_ / "out");
-        run.err = ReadFile(dir_ / "err");
-        return run;
-    }
+    RunResult Run(const std::string& args) { return RunProgram("vvgron-render", args); }
 
-    fs::path dir_;
+    const TempDir temp_;
+    const fs::path dir_ = temp_.path();
 };
 
 TEST_F(Renderer, DefaultsAndPlainOutput) {
@@ -185,16 +160,11 @@ TEST_F(Renderer, CommandLine) {
         {"-- --json", 2, "", "не удалось прочитать файл ответов «--json»", false},
         {missing, 2, "", "не удалось прочитать файл ответов", false},
     };
-    const char* bin = std::getenv("VVGRON_BIN_DIR");
-    const std::string renderer = std::string(bin ? bin : "build/bin") + "/vvgron-render";
     for (const Case& c : cases) {
-        const std::string command = "'" + renderer + "' " + c.args + " > '" +
-                                    (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() +
-                                    "'";
-        const int raw = std::system(command.c_str());
-        const std::string out = ReadFile(dir_ / "out");
-        const std::string err = ReadFile(dir_ / "err");
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.args;
+        const RunResult run = Run(c.args);
+        const std::string& out = run.out;
+        const std::string& err = run.err;
+        EXPECT_EQ(run.status, c.status) << c.args;
         EXPECT_EQ(out.empty(), c.outPart.empty()) << c.args << ": " << out;
         EXPECT_NE(out.find(c.outPart), std::string::npos) << c.args << ": " << out;
         EXPECT_NE(err.find(c.errPart), std::string::npos) << c.args << ": " << err;
@@ -209,8 +179,7 @@ TEST_F(Renderer, CommandLine) {
 // What cannot be read or written ends the run with a message where there is a way to give one:
 // status 2 for the input, 1 for the output.
 TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
-    const char* bin = std::getenv("VVGRON_BIN_DIR");
-    const std::string renderer = "'" + std::string(bin ? bin : "build/bin") + "/vvgron-render'";
+    const std::string renderer = "'" + ProgramPath("vvgron-render") + "'";
     const std::string answers = "'" + (dir_ / "answers.json").string() + "'";
     std::ofstream(dir_ / "answers.json") << "{}";
     const std::string err = " 2> '" + (dir_ / "err").string() + "'";
