@@ -266,6 +266,31 @@ TEST_F(MainFormTest, WhatTakesTheFocusAmongTheRowsIsScrolledIntoView) {
     EXPECT_TRUE(scrollBox->viewport()->rect().contains(shown));
 }
 
+// The model finds the window's rows and lists by name whatever the letter case.
+TEST_F(MainFormTest, RowsAndListsAreFoundByNameWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        int row;   // the parameter whose row the name finds, or -1
+        int list;  // the parameter whose list the name finds, or -1
+    };
+    const Case cases[] = {
+        {"Panel101", 0, -1},          {"PANEL101", 0, -1},           {"panel124", 23, -1},
+        {"Panel125", -1, -1},         {"JvxCheckListBox1", -1, 0},   {"jvxchecklistbox24", -1, 23},
+        {"JVXCHECKLISTBOX8", -1, 7},  {"JvxCheckListBox25", -1, -1}, {"Panel1", -1, -1},
+        {"JvxCheckListBox0", -1, -1},
+    };
+    for (const Case& c : cases) {
+        RowControl* expectedRow = nullptr;
+        if (c.row >= 0) {
+            expectedRow = dynamic_cast<RowControl*>(Child(RowName(c.row).c_str()));
+            ASSERT_NE(expectedRow, nullptr) << c.name;
+        }
+        EXPECT_EQ(form.FindRow(c.name), expectedRow) << c.name;
+        EXPECT_EQ(form.FindList(c.name), c.list >= 0 ? &form.Model().List(c.list) : nullptr)
+            << c.name;
+    }
+}
+
 TEST_F(MainFormTest, TabReachesTheLowestRowOfALowWindow) {
     form.resize(984, 700);
     List(SecondaryDiagram).setFocus();
@@ -317,6 +342,25 @@ TEST_F(MainFormTest, TheCloseButtonHasTheFocusAtStartAndClosesWithSpaceOrEnter) 
 // The typical road: "2000 А" for the rated current moves the phase distance to "275 mm" and
 // forces the terminal distance to "310/252", and the designation follows.
 enum class Gesture { GlyphClick, TextClick, DoubleClick, ArrowKeys };
+
+std::string_view GestureName(Gesture gesture) {
+    switch (gesture) {
+        case Gesture::GlyphClick:
+            return "GlyphClick";
+        case Gesture::TextClick:
+            return "TextClick";
+        case Gesture::DoubleClick:
+            return "DoubleClick";
+        case Gesture::ArrowKeys:
+            return "ArrowKeys";
+    }
+    return "Gesture";
+}
+
+// The gesture by name in test names and failure messages.
+void PrintTo(Gesture gesture, std::ostream* out) {
+    *out << GestureName(gesture);
+}
 
 class TypicalRoad : public ShownWindow, public ::testing::WithParamInterface<Gesture> {
 protected:
@@ -383,7 +427,8 @@ TEST_F(MainFormTest, SpaceOnTheCurrentItemKeepsTheDistancesConsistent) {
 
 INSTANTIATE_TEST_SUITE_P(ByMouseAndKeyboard, TypicalRoad,
                          ::testing::Values(Gesture::GlyphClick, Gesture::TextClick,
-                                           Gesture::DoubleClick, Gesture::ArrowKeys));
+                                           Gesture::DoubleClick, Gesture::ArrowKeys),
+                         [](const auto& info) { return std::string(GestureName(info.param)); });
 
 QString SelectedText(QPlainTextEdit& memo) {
     return memo.textCursor().selectedText();

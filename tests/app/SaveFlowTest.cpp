@@ -106,5 +106,38 @@ TEST_F(SaveWithoutFontsTest, AFailedBuildShowsTheErrorsAndAsksNothing) {
     EXPECT_EQ(form.Saving().RememberedFileName(), "");
 }
 
+// The font loader runs out of memory at the first save: the save ends in the error box and
+// with the progress window closed, and the next save writes the file.
+class SaveOutOfMemoryTest : public ShownWindow {
+protected:
+    SaveOutOfMemoryTest()
+        : ShownWindow([this]() -> Result<std::shared_ptr<const FontMetrics>> {
+              if (loads++ == 0)
+                  throw std::bad_alloc();
+              return testing_support::ArialMetrics();
+          }) {}
+
+    int loads = 0;
+    const TempDir temp;
+};
+
+TEST_F(SaveOutOfMemoryTest, ABuildThatThrowsEndsInTheErrorBoxAndTheNextSaveWorks) {
+    const std::string path = (temp / "лист.pdf").string();
+    prompts.answers = {path, path};
+    QTest::mouseClick(Child("Button1"), Qt::LeftButton);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors.front().rfind("Были обнаружены следующие ошибки:\n", 0), 0u)
+        << prompts.errors.front();
+    EXPECT_EQ(prompts.progressEnded, 1);
+    EXPECT_TRUE(prompts.offered.empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+
+    QTest::mouseClick(Child("Button1"), Qt::LeftButton);
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.offered, std::vector<std::string>{""});
+    EXPECT_TRUE(ReadFile(path).starts_with("%PDF-1.5"));
+    EXPECT_EQ(prompts.progressEnded, 2);
+}
+
 }  // namespace
 }  // namespace vvgron

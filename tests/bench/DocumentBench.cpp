@@ -14,8 +14,9 @@
 #include "Layout.h"
 #include "PdfDocument.h"
 #include "PlainControls.h"
+#include "QuestionnaireDocument.h"
 #include "ReportData.h"
-#include "SystemFonts.h"
+#include "TestSupport.h"
 #include "Utf8.h"
 
 namespace vvgron {
@@ -23,15 +24,17 @@ namespace {
 
 // Loaded once: resolving the fonts is not part of a save's cost.
 const FontMetrics& Metrics() {
-    static const std::shared_ptr<const FontMetrics> metrics = [] {
-        Result<std::shared_ptr<const FontMetrics>> loaded = LoadArialMetrics();
-        if (!loaded) {
-            std::fprintf(stderr, "%s\n", loaded.error().message.c_str());
-            std::exit(1);
-        }
-        return loaded.value();
-    }();
-    return *metrics;
+    try {
+        return *testing_support::ArialMetrics();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+        std::exit(1);
+    }
+}
+
+// The loader a save is given, handing out the metrics loaded once.
+Result<std::shared_ptr<const FontMetrics>> LoadedMetrics() {
+    return testing_support::ArialMetrics();
 }
 
 enum class Organisation { Empty, Filled };
@@ -41,26 +44,23 @@ enum class Organisation { Empty, Filled };
 struct DefaultWindow {
     explicit DefaultWindow(Organisation organisation = Organisation::Empty) {
         window.Show();
-        fields.designation = window.designation.text;
-        fields.orderCode = window.orderCode.text;
         if (organisation == Organisation::Filled) {
-            fields.organisation = "ООО «Северная энергия»";
-            fields.address = "г. Вологда, ул. Заводская, 12; тел. +7 (8172) 55-01-20";
-            fields.contact = "Иванова Мария Петровна";
+            window.organisation.SetText("ООО «Северная энергия»");
+            window.address.SetText("г. Вологда, ул. Заводская, 12; тел. +7 (8172) 55-01-20");
+            window.contact.SetText("Иванова Мария Петровна");
         }
     }
 
     ReportData Bind() const {
         return BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(),
-                              fields);
+                              window.Fields());
     }
 
     PlainWindow window;
-    WindowFields fields;
 };
 
 ReportData DefaultQuestionnaire() {
-    return DefaultWindow().Bind();
+    return testing_support::DefaultReportData();
 }
 
 ReportData WithNote(int lines) {
@@ -75,13 +75,14 @@ ReportData WithNote(int lines) {
 }
 
 // Binding, layout and the PDF in memory, as a save does them.
-void SaveInMemory(benchmark::State& state, const DefaultWindow& window) {
-    const FontMetrics& metrics = Metrics();
+void SaveInMemory(benchmark::State& state, const PlainWindow& window) {
+    Metrics();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const ReportData data = window.Bind();
+        const Result<BuiltDocument> document =
+            BuildQuestionnaireDocument(window.questionnaire, window.Fields(), LoadedMetrics);
         const Result<std::string> pdf =
-            WriteQuestionnairePdf(LayoutQuestionnaire(data, metrics), metrics);
+            WriteQuestionnairePdf(document.value().pages, *document.value().metrics);
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         bytes = pdf ? pdf.value().size() : 0;
@@ -91,12 +92,12 @@ void SaveInMemory(benchmark::State& state, const DefaultWindow& window) {
 }
 
 void BM_DefaultQuestionnaire(benchmark::State& state) {
-    SaveInMemory(state, DefaultWindow());
+    SaveInMemory(state, DefaultWindow().window);
 }
 BENCHMARK(BM_DefaultQuestionnaire)->Unit(benchmark::kMicrosecond);
 
 void BM_FilledOrganisation(benchmark::State& state) {
-    SaveInMemory(state, DefaultWindow(Organisation::Filled));
+    SaveInMemory(state, DefaultWindow(Organisation::Filled).window);
 }
 BENCHMARK(BM_FilledOrganisation)->Unit(benchmark::kMicrosecond);
 

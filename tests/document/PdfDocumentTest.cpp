@@ -779,13 +779,12 @@ TEST(PdfDocument, TabsControlCharactersAndSoftHyphensLookAsSet) {
     FakeMetrics metrics;
     const auto bytes = WriteQuestionnairePdf({page}, metrics, {}, kStamp);
     ASSERT_TRUE(bytes.ok());
-    const fs::path dir = MakeTempDir();
+    const TempDir dir;
     const fs::path file = dir / "special.pdf";
     std::ofstream(file, std::ios::binary) << bytes.value();
-    const Image image = RenderPage(file, 1, dir);
+    const Image image = RenderPage(file, 1, dir.path());
     const std::string text =
-        RunTool("pdftotext -raw -enc UTF-8 " + Quote(file.string()) + " -").text;
-    fs::remove_all(dir);
+        RunTool("pdftotext -raw -enc UTF-8 " + ShellQuoted(file.string()) + " -").text;
     ASSERT_GT(image.width, 0);
 
     const int rowPixels = Px(kRow), left = Px(kLeft), right = Px(kLeft + 300);
