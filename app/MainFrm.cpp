@@ -405,8 +405,10 @@ void MainForm::createRows(QWidget& rowsParent) {
         list->setAccessibleName(caption);
         list->SetReasonSource(
             [this, i](int option) { return questionnaire_.UnavailableReason(i, option); });
-        connect(list, &OptionListWidget::clicked, this,
-                [this, list] { questionnaire_.CheckListBoxClick(list->List()); });
+        connect(list, &OptionListWidget::clicked, this, [this, list] {
+            questionnaire_.CheckListBoxClick(list->List());
+            for (OptionListWidget* shown : listWidgets_) shown->AnnounceChangedReasons();
+        });
         listWidgets_[i] = list;
 
         if (i == SparePartsKit) {

@@ -164,7 +164,8 @@ void InstallOptionListAccessibility() {
     (void)installed;
 }
 
-void AnnounceOptionChanged(const OptionListWidget& list, int item, bool checked, bool enabled) {
+void AnnounceOptionChanged(const OptionListWidget& list, int item, bool checked, bool enabled,
+                           bool description) {
     QAccessibleInterface* option = OptionInterface(list, item);
     if (option == nullptr)
         return;
@@ -180,8 +181,10 @@ void AnnounceOptionChanged(const OptionListWidget& list, int item, bool checked,
         changed.disabled = true;
         QAccessibleStateChangeEvent event(option, changed);
         QAccessible::updateAccessibility(&event);
-        QAccessibleEvent description(option, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&description);
+    }
+    if (description) {
+        QAccessibleEvent event(option, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

@@ -14,9 +14,10 @@ class OptionListWidget;
 // number of times; needs a QGuiApplication.
 void InstallOptionListAccessibility();
 
-// Tells assistive technology that option `item` changed its checked state, its enabled state
-// (and with it its description), or both. Does nothing while accessibility is inactive.
-void AnnounceOptionChanged(const OptionListWidget& list, int item, bool checked, bool enabled);
+// Tells assistive technology which of option `item`'s checked state, enabled state and
+// description changed. Does nothing while accessibility is inactive.
+void AnnounceOptionChanged(const OptionListWidget& list, int item, bool checked, bool enabled,
+                           bool description);
 
 // Tells assistive technology that the keyboard now stands on option `item`; nothing for -1.
 void AnnounceOptionFocused(const OptionListWidget& list, int item);

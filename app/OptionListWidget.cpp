@@ -46,7 +46,7 @@ OptionListWidget::OptionListWidget(OptionList& list, int columns, QWidget* paren
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     for (int i = 0; i < list_.OptionCount(); ++i)
-        announced_.push_back({i == list_.CheckedIndex(), list_.OptionEnabled(i)});
+        announced_.push_back({i == list_.CheckedIndex(), list_.OptionEnabled(i), {}});
     list_.OnItemChange = [this](int item) { itemChanged(item); };
 }
 
@@ -98,6 +98,16 @@ QString OptionListWidget::UnavailableReason(int item) const {
     if (item < 0 || item >= list_.OptionCount() || list_.OptionEnabled(item) || !reasonSource_)
         return {};
     return QString::fromStdString(reasonSource_(item));
+}
+
+void OptionListWidget::AnnounceChangedReasons() {
+    for (int i = 0; i < list_.OptionCount(); ++i) {
+        QString reason = UnavailableReason(i);
+        if (reason == announced_[i].reason)
+            continue;
+        AnnounceOptionChanged(*this, i, false, false, true);
+        announced_[i].reason = std::move(reason);
+    }
 }
 
 void OptionListWidget::ClickItem(int item) {
@@ -243,11 +253,12 @@ void OptionListWidget::focusOutEvent(QFocusEvent* event) {
 void OptionListWidget::itemChanged(int item) {
     if (item >= 0) {
         update(ItemRect(item));
-        const AnnouncedState now{item == list_.CheckedIndex(), list_.OptionEnabled(item)};
+        AnnouncedState now{item == list_.CheckedIndex(), list_.OptionEnabled(item),
+                           UnavailableReason(item)};
         AnnouncedState& before = announced_[item];
         AnnounceOptionChanged(*this, item, now.checked != before.checked,
-                              now.enabled != before.enabled);
-        before = now;
+                              now.enabled != before.enabled, now.reason != before.reason);
+        before = std::move(now);
         return;
     }
     // The current item moved: the focus rectangle leaves one item and reaches another.

@@ -52,6 +52,11 @@ public:
     // Why option `item` is unavailable; empty while it is enabled or without a source.
     QString UnavailableReason(int item) const;
 
+    // Tells assistive technology of every disabled option whose reason is no longer the one
+    // it was last told; a reason can change while its option stays disabled. Call it after
+    // the rules have run.
+    void AnnounceChangedReasons();
+
     // A left click in the check area of `item`, exactly as the mouse gives it: the list takes
     // the focus, the item becomes current and is toggled, and the click is reported. This is
     // the default action that assistive technology performs on an option.
@@ -83,6 +88,7 @@ private:
     // Each option's checked and enabled flags as assistive technology was last told them.
     struct AnnouncedState {
         bool checked, enabled;
+        QString reason;
     };
     std::vector<AnnouncedState> announced_;
 };
