@@ -59,13 +59,36 @@ void WriteResources(PdfWriter& writer, Ref ref, const std::vector<FontSet::Writt
     for (const FontSet::Written& font : fonts) fontDictionary.Key(font.name).Reference(font.ref);
 }
 
-void WriteCatalog(PdfWriter& writer, const FileRefs& refs, const std::vector<Ref>& pages) {
+// The questionnaire's answers as an embedded file and its file specification; returns the
+// specification's ref.
+Ref WriteAnswersAttachment(PdfWriter& writer, std::string_view answers, std::time_t time) {
+    const Ref fileRef = writer.AllocateRef();
+    const Ref specRef = writer.AllocateRef();
+    pdf::EmbeddedFile(writer, fileRef, answers)
+        .Subtype(kAnswersMimeType)
+        .StartParams()
+        .Size(answers.size())
+        .ModDate(time);
+    pdf::FileSpec(writer.IndirectObject(specRef))
+        .F(kAnswersFileName)
+        .UF(kAnswersFileName)
+        .Desc(kAnswersDescription)
+        .EF(fileRef)
+        .AFRelationship(pdf::AFRelationship::Data);
+    return specRef;
+}
+
+void WriteCatalog(PdfWriter& writer, const FileRefs& refs, const std::vector<Ref>& pages,
+                  Ref answersSpec) {
     pdf::PageTree(writer.IndirectObject(refs.pageTree))
         .Kids(pages)
         .Count(static_cast<int>(pages.size()));
     pdf::Catalog catalog(writer.IndirectObject(refs.catalog));
     catalog.Pages(refs.pageTree).PageMode(pdf::PageMode::UseNone);
     catalog.StartViewerPreferences().PrintScaling(pdf::PrintScaling::None);
+    const pdf::NameTree::Entry attached[] = {{kAnswersFileName, answersSpec}};
+    catalog.StartNames().StartEmbeddedFiles().Names(attached);
+    catalog.AF(std::span(&answersSpec, 1));
 }
 
 void WriteInfo(PdfWriter& writer, Ref ref, std::time_t time) {
@@ -100,7 +123,8 @@ Result<FileStamp> FreshFileStamp() {
 }
 
 Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
-                                          const FontMetrics& metrics, const PageProgress& progress,
+                                          const FontMetrics& metrics, std::string_view answers,
+                                          const PageProgress& progress,
                                           const std::optional<FileStamp>& stamp) {
     const Result<FileStamp> fileStamp = stamp ? Result<FileStamp>(*stamp) : FreshFileStamp();
     if (!fileStamp)
@@ -114,7 +138,8 @@ Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
     FontSet fonts(metrics);
     const std::vector<Ref> pageRefs = WritePages(writer, sheets, fonts, refs, progress);
     WriteResources(writer, refs.resources, fonts.Write(writer));
-    WriteCatalog(writer, refs, pageRefs);
+    const Ref answersSpec = WriteAnswersAttachment(writer, answers, fileStamp.value().time);
+    WriteCatalog(writer, refs, pageRefs, answersSpec);
     WriteInfo(writer, refs.info, fileStamp.value().time);
     return writer.Finish(refs.catalog, refs.info, fileStamp.value().id);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Error.h"
@@ -30,12 +31,18 @@ struct FileStamp {
 // Fails only when the system gives no random bytes.
 Result<FileStamp> FreshFileStamp();
 
+// The file that a saved questionnaire carries its answers in, and how it describes it.
+inline constexpr std::string_view kAnswersFileName = "questionnaire.json";
+inline constexpr std::string_view kAnswersMimeType = "application/json";
+inline constexpr std::string_view kAnswersDescription = "Данные опросного листа";
+
 // The whole file in memory: PDF 1.5, Flate streams, Arial and Arial,Bold referenced by name
-// (not embedded) with widths from `metrics`, and the information dictionary. Without `stamp`
-// the file gets a FreshFileStamp(); with one (as tests give) the same pages give the same
-// bytes.
+// (not embedded) with widths from `metrics`, the information dictionary, and `answers` as the
+// embedded file kAnswersFileName (listed in the catalogue's /EmbeddedFiles name tree and its
+// /AF array as the document's data). Without `stamp` the file gets a FreshFileStamp(); with
+// one (as tests give) the same pages give the same bytes.
 Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
-                                          const FontMetrics& metrics,
+                                          const FontMetrics& metrics, std::string_view answers,
                                           const PageProgress& progress = {},
                                           const std::optional<FileStamp>& stamp = std::nullopt);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Utf8.h"
+
 namespace vvgron::pdf {
 namespace {
 
@@ -51,12 +53,11 @@ void AppendCodeHex(std::string& out, int code) {
     out += '>';
 }
 
-// A character in UTF-16BE, as a CMap destination wants it.
-void AppendUtf16Hex(std::string& out, char32_t c) {
-    out += '<';
-    const auto unit = [&out](unsigned u) {
-        AppendHexByte(out, u >> 8);
-        AppendHexByte(out, u & 0xFF);
+// A character in UTF-16BE: one 16-bit unit, or a surrogate pair beyond the first plane.
+void AppendUtf16(std::string& out, char32_t c) {
+    const auto unit = [&out](char32_t u) {
+        out += static_cast<char>(u >> 8);
+        out += static_cast<char>(u & 0xFF);
     };
     if (c < 0x10000) {
         unit(c);
@@ -64,7 +65,38 @@ void AppendUtf16Hex(std::string& out, char32_t c) {
         unit(0xD800 + ((c - 0x10000) >> 10));
         unit(0xDC00 + ((c - 0x10000) & 0x3FF));
     }
+}
+
+// A character in UTF-16BE, as a CMap destination wants it.
+void AppendUtf16Hex(std::string& out, char32_t c) {
+    std::string units;
+    AppendUtf16(units, c);
+    out += '<';
+    for (char byte : units) AppendHexByte(out, static_cast<unsigned char>(byte));
     out += '>';
+}
+
+// A text string: the bytes themselves while they are printable ASCII, else UTF-16BE with its
+// byte order mark.
+void WriteText(Obj slot, std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    if (ascii) {
+        slot.String(utf8);
+        return;
+    }
+    std::string utf16 = "\xFE\xFF";
+    for (char32_t c : DecodeUtf8(utf8)) AppendUtf16(utf16, c);
+    slot.HexString(utf16);
+}
+
+std::string_view NameOf(AFRelationship relationship) {
+    switch (relationship) {
+        case AFRelationship::Data:
+            break;
+    }
+    return "Data";
 }
 
 }  // namespace
@@ -94,6 +126,33 @@ Catalog& Catalog::PageMode(pdf::PageMode mode) {
 
 ViewerPreferences Catalog::StartViewerPreferences() {
     return ViewerPreferences(dict_.Key("ViewerPreferences"));
+}
+
+NameDictionary Catalog::StartNames() {
+    return NameDictionary(dict_.Key("Names"));
+}
+
+Catalog& Catalog::AF(std::span<const Ref> fileSpecs) {
+    Array files = dict_.Key("AF").StartArray();
+    for (Ref fileSpec : fileSpecs) files.Push().Reference(fileSpec);
+    return *this;
+}
+
+NameDictionary::NameDictionary(Obj slot) : dict_(slot.StartDictionary()) {}
+
+NameTree NameDictionary::StartEmbeddedFiles() {
+    return NameTree(dict_.Key("EmbeddedFiles"));
+}
+
+NameTree::NameTree(Obj slot) : dict_(slot.StartDictionary()) {}
+
+NameTree& NameTree::Names(std::span<const Entry> entries) {
+    Array names = dict_.Key("Names").StartArray();
+    for (const Entry& entry : entries) {
+        names.Push().String(entry.key);
+        names.Push().Reference(entry.value);
+    }
+    return *this;
 }
 
 PageTree::PageTree(Obj slot) : dict_(slot.StartDictionary()) {
@@ -183,6 +242,65 @@ DocumentInfo& DocumentInfo::CreationDate(std::time_t when) {
 
 DocumentInfo& DocumentInfo::ModDate(std::time_t when) {
     dict_.Key("ModDate").String(PdfDate(when));
+    return *this;
+}
+
+// --- embedded files ---
+
+EmbeddedFileParams::EmbeddedFileParams(Obj slot) : dict_(slot.StartDictionary()) {}
+
+EmbeddedFileParams& EmbeddedFileParams::Size(std::size_t bytes) {
+    dict_.Key("Size").Integer(static_cast<long long>(bytes));
+    return *this;
+}
+
+EmbeddedFileParams& EmbeddedFileParams::ModDate(std::time_t when) {
+    dict_.Key("ModDate").String(PdfDate(when));
+    return *this;
+}
+
+EmbeddedFile::EmbeddedFile(PdfWriter& writer, Ref ref, std::string_view data)
+    : stream_(writer.Stream(ref, data)) {
+    stream_.Key("Type").Name("EmbeddedFile");
+}
+
+EmbeddedFile& EmbeddedFile::Subtype(std::string_view mimeType) {
+    stream_.Key("Subtype").Name(mimeType);
+    return *this;
+}
+
+EmbeddedFileParams EmbeddedFile::StartParams() {
+    return EmbeddedFileParams(stream_.Key("Params"));
+}
+
+FileSpec::FileSpec(Obj slot) : dict_(slot.StartDictionary()) {
+    dict_.Key("Type").Name("Filespec");
+}
+
+FileSpec& FileSpec::F(std::string_view fileName) {
+    WriteText(dict_.Key("F"), fileName);
+    return *this;
+}
+
+FileSpec& FileSpec::UF(std::string_view fileName) {
+    WriteText(dict_.Key("UF"), fileName);
+    return *this;
+}
+
+FileSpec& FileSpec::Desc(std::string_view description) {
+    WriteText(dict_.Key("Desc"), description);
+    return *this;
+}
+
+FileSpec& FileSpec::EF(Ref embeddedFile) {
+    Dictionary files = dict_.Key("EF").StartDictionary();
+    files.Key("F").Reference(embeddedFile);
+    files.Key("UF").Reference(embeddedFile);
+    return *this;
+}
+
+FileSpec& FileSpec::AFRelationship(pdf::AFRelationship relationship) {
+    dict_.Key("AFRelationship").Name(NameOf(relationship));
     return *this;
 }
 

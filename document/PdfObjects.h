@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <span>
@@ -44,6 +45,33 @@ private:
     Dictionary dict_;
 };
 
+// A name tree held in one node: /Names [(key) value ...].
+class NameTree {
+public:
+    struct Entry {
+        std::string_view key;  // the bytes of a literal string
+        Ref value;
+    };
+
+    explicit NameTree(Obj slot);
+    // Precondition: the keys rise in byte order, as a reader's search needs.
+    NameTree& Names(std::span<const Entry> entries);
+
+private:
+    Dictionary dict_;
+};
+
+// The catalogue's name dictionary, /Names (which has no /Type).
+class NameDictionary {
+public:
+    explicit NameDictionary(Obj slot);
+    // The name tree of the embedded files: file names to file specifications.
+    NameTree StartEmbeddedFiles();
+
+private:
+    Dictionary dict_;
+};
+
 // The document catalogue, /Type /Catalog: the root of the file.
 class Catalog {
 public:
@@ -51,6 +79,9 @@ public:
     Catalog& Pages(Ref pageTree);
     Catalog& PageMode(pdf::PageMode mode);
     ViewerPreferences StartViewerPreferences();
+    NameDictionary StartNames();
+    // The files associated with the whole document: references to file specifications.
+    Catalog& AF(std::span<const Ref> fileSpecs);
 
 private:
     Dictionary dict_;
@@ -166,6 +197,52 @@ public:
     explicit Encoding(Obj slot);
     Encoding& BaseEncoding(pdf::BaseEncoding base);
     Differences StartDifferences();
+
+private:
+    Dictionary dict_;
+};
+
+// The /Params dictionary of an embedded file stream.
+class EmbeddedFileParams {
+public:
+    explicit EmbeddedFileParams(Obj slot);
+    // The file's length in bytes before compression.
+    EmbeddedFileParams& Size(std::size_t bytes);
+    // In local time, as DocumentInfo writes its dates.
+    EmbeddedFileParams& ModDate(std::time_t when);
+
+private:
+    Dictionary dict_;
+};
+
+// An embedded file stream, /Type /EmbeddedFile: a file carried inside the document,
+// Flate-compressed. Its dictionary stays open for the keys below until it goes out of scope.
+class EmbeddedFile {
+public:
+    // Starts indirect object `ref` as the stream of the file's bytes `data`.
+    EmbeddedFile(PdfWriter& writer, Ref ref, std::string_view data);
+    // The file's MIME type, written as a name ("application/json" as /application#2Fjson).
+    EmbeddedFile& Subtype(std::string_view mimeType);
+    EmbeddedFileParams StartParams();
+
+private:
+    StreamObject stream_;
+};
+
+// How an associated file relates to the document's content.
+enum class AFRelationship { Data };
+
+// A file specification, /Type /Filespec, of an embedded file. Texts are UTF-8; those beyond
+// ASCII are written as UTF-16BE text strings.
+class FileSpec {
+public:
+    explicit FileSpec(Obj slot);
+    FileSpec& F(std::string_view fileName);
+    FileSpec& UF(std::string_view fileName);
+    FileSpec& Desc(std::string_view description);
+    // /EF: the embedded file stream, under /F and /UF alike.
+    FileSpec& EF(Ref embeddedFile);
+    FileSpec& AFRelationship(pdf::AFRelationship relationship);
 
 private:
     Dictionary dict_;

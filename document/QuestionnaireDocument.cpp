@@ -1,11 +1,12 @@
 #include "QuestionnaireDocument.h"
 
+#include "Answers.h"
 #include "Layout.h"
 #include "SafeFile.h"
 
 namespace vvgron {
 
-Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data,
+Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data, std::string answers,
                                                  const MetricsLoader& loadMetrics) {
     auto metrics = loadMetrics();
     if (!metrics)
@@ -13,6 +14,7 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data,
     BuiltDocument document;
     document.metrics = metrics.value();
     document.pages = LayoutQuestionnaire(data, *document.metrics);
+    document.answers = std::move(answers);
     return document;
 }
 
@@ -20,12 +22,14 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionna
                                                  const WindowFields& fields,
                                                  const MetricsLoader& loadMetrics) {
     return BuildQuestionnaireDocument(
-        BindReportData(questionnaire.Rows(), questionnaire.Selection(), fields), loadMetrics);
+        BindReportData(questionnaire.Rows(), questionnaire.Selection(), fields),
+        SerialiseAnswers(AnswersOf(fields, questionnaire.Selection())), loadMetrics);
 }
 
 std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const std::string& path,
                                             const PageProgress& progress) {
-    auto bytes = WriteQuestionnairePdf(document.pages, *document.metrics, progress);
+    auto bytes =
+        WriteQuestionnairePdf(document.pages, *document.metrics, document.answers, progress);
     if (!bytes)
         return bytes.error();
     return ReplaceFileContents(path, bytes.value());

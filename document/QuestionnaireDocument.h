@@ -22,16 +22,20 @@ namespace vvgron {
 struct BuiltDocument {
     std::vector<Page> pages;
     std::shared_ptr<const FontMetrics> metrics;
+    std::string answers;  // the answers file that the PDF carries
 };
 
 // Where a build takes the document's font metrics from.
 using MetricsLoader = std::function<Result<std::shared_ptr<const FontMetrics>>()>;
 
-// Resolves the fonts and lays the pages out. Fails only when no usable face stands for Arial.
+// Resolves the fonts and lays the pages out; the file will carry `answers`. Fails only when no
+// usable face stands for Arial.
 Result<BuiltDocument> BuildQuestionnaireDocument(
-    const ReportData& data, const MetricsLoader& loadMetrics = LoadArialMetrics);
+    const ReportData& data, std::string answers,
+    const MetricsLoader& loadMetrics = LoadArialMetrics);
 
-// Binds the fields to the questionnaire's rows and selection, then builds as above.
+// Binds the fields to the questionnaire's rows and selection, then builds as above with the
+// answers that reopen the questionnaire as it stands (AnswersOf, SerialiseAnswers).
 Result<BuiltDocument> BuildQuestionnaireDocument(
     const Questionnaire& questionnaire, const WindowFields& fields,
     const MetricsLoader& loadMetrics = LoadArialMetrics);

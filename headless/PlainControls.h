@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "Answers.h"
 #include "Controls.h"
 #include "Questionnaire.h"
 #include "ReportData.h"
@@ -89,5 +90,9 @@ public:
     int quantity = 1;         // SpinEdit1
     Questionnaire questionnaire;
 };
+
+// Applies the answers (see Answers.h) to the headless window, which also takes the organisation's
+// fields and the quantity, so that its Fields() are what the save reads.
+std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window);
 
 }  // namespace vvgron

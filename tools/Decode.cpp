@@ -1,6 +1,6 @@
 #include "Decode.h"
 
-#include "Answers.h"
+#include "PlainControls.h"
 #include "Utf8.h"
 
 namespace vvgron {

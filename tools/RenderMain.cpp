@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "Answers.h"
+#include "PlainControls.h"
 #include "Decode.h"
 #include "QuestionnaireDocument.h"
 #include "SystemReason.h"

@@ -81,8 +81,8 @@ void SaveInMemory(benchmark::State& state, const PlainWindow& window) {
     for (auto _ : state) {
         const Result<BuiltDocument> document =
             BuildQuestionnaireDocument(window.questionnaire, window.Fields(), LoadedMetrics);
-        const Result<std::string> pdf =
-            WriteQuestionnairePdf(document.value().pages, *document.value().metrics);
+        const Result<std::string> pdf = WriteQuestionnairePdf(
+            document.value().pages, *document.value().metrics, document.value().answers);
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         bytes = pdf ? pdf.value().size() : 0;
@@ -372,10 +372,11 @@ BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMicrosecond);
 void BM_LongNote(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();
     const ReportData data = WithNote(static_cast<int>(state.range(0)));
+    const std::string answers = SerialiseAnswers(AnswersOf(WindowFields{}, SelectionState{}));
     std::size_t pages = 0;
     for (auto _ : state) {
         const std::vector<Page> laidOut = LayoutQuestionnaire(data, metrics);
-        const Result<std::string> pdf = WriteQuestionnairePdf(laidOut, metrics);
+        const Result<std::string> pdf = WriteQuestionnairePdf(laidOut, metrics, answers);
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         pages = laidOut.size();

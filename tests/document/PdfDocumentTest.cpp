@@ -325,6 +325,9 @@ std::string LocalPdfDate(std::time_t time) {
     return text;
 }
 
+// What the sample carries as its answers: UTF-8 beyond ASCII, brackets and a line break.
+constexpr std::string_view kSampleAnswers = "{\"note\": \"Примечание (1) «кавычки» [2]\\n\"}\n";
+
 class PdfFile : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -332,7 +335,8 @@ protected:
         sample_ = MakeSample();
         progress_.clear();
         const auto bytes = WriteQuestionnairePdf(
-            sample_.pages, metrics_, [](int page) { progress_.push_back(page); }, kStamp);
+            sample_.pages, metrics_, kSampleAnswers, [](int page) { progress_.push_back(page); },
+            kStamp);
         ASSERT_TRUE(bytes.ok()) << bytes.error().message;
         file_ = *dir_ / "sample.pdf";
         std::ofstream(file_, std::ios::binary) << bytes.value();
@@ -442,6 +446,41 @@ TEST_F(PdfFile, CatalogTrailerAndDates) {
     const json info = Resolve(objects, Member(trailer, "/Info"));
     EXPECT_EQ(Member(info, "/CreationDate"), "u:" + LocalPdfDate(kStamp.time));
     EXPECT_EQ(Member(info, "/ModDate"), "u:" + LocalPdfDate(kStamp.time));
+}
+
+// The answers travel as the document's one data attachment, which qpdf, poppler and MuPDF find.
+TEST_F(PdfFile, CarriesTheAnswersAsTheDocumentsDataAttachment) {
+    const json objects = QpdfObjects(file_);
+    const json catalog =
+        Resolve(objects, Member(Member(Member(objects, "trailer"), "value"), "/Root"));
+    const json names = Member(Member(Member(catalog, "/Names"), "/EmbeddedFiles"), "/Names");
+    ASSERT_EQ(names.size(), 2u) << catalog;
+    EXPECT_EQ(names[0], "u:questionnaire.json");
+    EXPECT_EQ(Member(catalog, "/AF"), json({names[1]}));
+    const json spec = Resolve(objects, names[1]);
+    const std::string streamRef = Member(Member(spec, "/EF"), "/F");
+    EXPECT_EQ(spec, json({{"/Type", "/Filespec"},
+                          {"/F", "u:questionnaire.json"},
+                          {"/UF", "u:questionnaire.json"},
+                          {"/Desc", "u:Данные опросного листа"},
+                          {"/EF", {{"/F", streamRef}, {"/UF", streamRef}}},
+                          {"/AFRelationship", "/Data"}}));
+    const json stream = Member(Member(Member(objects, "obj:" + streamRef), "stream"), "dict");
+    EXPECT_EQ(Member(stream, "/Type"), "/EmbeddedFile");
+    EXPECT_EQ(Member(stream, "/Subtype"), "/application/json");
+    EXPECT_EQ(Member(stream, "/Filter"), "/FlateDecode");
+    EXPECT_EQ(Member(stream, "/Params"), json({{"/Size", kSampleAnswers.size()},
+                                               {"/ModDate", "u:" + LocalPdfDate(kStamp.time)}}));
+
+    const std::string file = ShellQuoted(file_.string());
+    EXPECT_EQ(RunTool("pdfdetach -list " + file).text, "1 embedded files\n1: questionnaire.json\n");
+    const fs::path detached = *dir_ / "detached.json";
+    EXPECT_EQ(RunTool("pdfdetach -save 1 -o " + ShellQuoted(detached.string()) + " " + file).status,
+              0);
+    EXPECT_EQ(ReadFile(detached), kSampleAnswers);
+    EXPECT_EQ(RunTool("mutool show " + file + " trailer/Root/Names/EmbeddedFiles/Names/1").text,
+              "(questionnaire.json)\n");
+    EXPECT_EQ(RunTool("mutool show -b " + file + " trailer/Root/AF/1/EF/F").text, kSampleAnswers);
 }
 
 TEST_F(PdfFile, ReportsEachPageBeforeWritingIt) {
@@ -617,7 +656,7 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
 
         // The whole file under the comma locales: the media box keeps its dots.
         FakeMetrics metrics;
-        const auto bytes = WriteQuestionnairePdf({Page{}}, metrics);
+        const auto bytes = WriteQuestionnairePdf({Page{}}, metrics, "{}");
         ASSERT_TRUE(bytes.ok());
         EXPECT_NE(bytes.value().find("/MediaBox[0 0 595.276 841.89]"), std::string::npos);
     }
@@ -640,7 +679,7 @@ TEST(PdfNumbers, ColoursComeBackExactlyWhetherReadersRoundOrTruncate) {
         expected.insert({fill.r, fill.g, fill.b});
     }
     FakeMetrics metrics;
-    const auto bytes = WriteQuestionnairePdf({page}, metrics, {}, kStamp);
+    const auto bytes = WriteQuestionnairePdf({page}, metrics, "{}", {}, kStamp);
     ASSERT_TRUE(bytes.ok());
     const TempDir dir;
     std::ofstream(dir / "colours.pdf", std::ios::binary) << bytes.value();
@@ -688,8 +727,8 @@ TEST(PdfDocument, EveryFileGetsAFreshStamp) {
 
     // Without a stamp of its own, each file gets a fresh one.
     FakeMetrics metrics;
-    const auto firstFile = WriteQuestionnairePdf({Page{}}, metrics);
-    const auto secondFile = WriteQuestionnairePdf({Page{}}, metrics);
+    const auto firstFile = WriteQuestionnairePdf({Page{}}, metrics, "{}");
+    const auto secondFile = WriteQuestionnairePdf({Page{}}, metrics, "{}");
     ASSERT_TRUE(firstFile.ok() && secondFile.ok());
     EXPECT_NE(firstFile.value(), secondFile.value());
 }
@@ -697,8 +736,8 @@ TEST(PdfDocument, EveryFileGetsAFreshStamp) {
 TEST(PdfDocument, SameStampGivesTheSameBytes) {
     FakeMetrics metrics;
     const std::vector<Page> pages = MakeSample().pages;
-    const auto first = WriteQuestionnairePdf(pages, metrics, {}, kStamp);
-    const auto second = WriteQuestionnairePdf(pages, metrics, {}, kStamp);
+    const auto first = WriteQuestionnairePdf(pages, metrics, "{}", {}, kStamp);
+    const auto second = WriteQuestionnairePdf(pages, metrics, "{}", {}, kStamp);
     ASSERT_TRUE(first.ok() && second.ok());
     EXPECT_EQ(first.value(), second.value());
 }
@@ -728,7 +767,7 @@ private:
 TEST(PdfDocument, StampIsTheIdAndTheLocalDatesWithoutZone) {
     const TimeZone zone("XYZ-5:30");  // well away from UTC, so that UTC would show
     FakeMetrics metrics;
-    const auto bytes = WriteQuestionnairePdf({Page{}}, metrics, {}, kStamp);
+    const auto bytes = WriteQuestionnairePdf({Page{}}, metrics, "{}", {}, kStamp);
     ASSERT_TRUE(bytes.ok());
     const std::string& file = bytes.value();
     // The bytes from `from` up to the end of the next `to`.
@@ -742,8 +781,20 @@ TEST(PdfDocument, StampIsTheIdAndTheLocalDatesWithoutZone) {
               "\n3 0 obj\n<</Title()/Author(FastReport)/Subject(FastReport PDF export)/Keywords()"
               "/Creator()/Producer()/CreationDate(D:20260305193709)/ModDate(D:20260305193709)>>"
               "\nendobj\n");
+    EXPECT_EQ(slice("\n1 0 obj\n", "endobj\n"),
+              "\n1 0 obj\n<</Type/Catalog/Pages 2 0 R/PageMode/UseNone/ViewerPreferences<<"
+              "/PrintScaling/None>>/Names<</EmbeddedFiles<</Names[(questionnaire.json)8 0 R]>>>>"
+              "/AF[8 0 R]>>\nendobj\n");
+    EXPECT_EQ(slice("\n7 0 obj\n", ">>\n"),
+              "\n7 0 obj\n<</Type/EmbeddedFile/Subtype/application#2Fjson/Params<</Size 2"
+              "/ModDate(D:20260305193709)>>/Filter/FlateDecode/Length 10>>\n");
+    EXPECT_EQ(
+        slice("\n8 0 obj\n", "endobj\n"),
+        "\n8 0 obj\n<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/Desc<FEFF"
+        "04140430043D043D044B04350020043E043F0440043E0441043D043E0433043E0020043B0438044104420430"
+        ">/EF<</F 7 0 R/UF 7 0 R>>/AFRelationship/Data>>\nendobj\n");
     EXPECT_EQ(slice("trailer\n", ">>\n"),
-              "trailer\n<</Size 7/Root 1 0 R/Info 3 0 R/ID[<000102030405060708090A0B0C0D0E0F>"
+              "trailer\n<</Size 9/Root 1 0 R/Info 3 0 R/ID[<000102030405060708090A0B0C0D0E0F>"
               "<000102030405060708090A0B0C0D0E0F>]>>\n");
 }
 
@@ -777,7 +828,7 @@ TEST(PdfDocument, TabsControlCharactersAndSoftHyphensLookAsSet) {
         add(static_cast<int>(2 * i + 1), cases[i].looksLike, false);
     }
     FakeMetrics metrics;
-    const auto bytes = WriteQuestionnairePdf({page}, metrics, {}, kStamp);
+    const auto bytes = WriteQuestionnairePdf({page}, metrics, "{}", {}, kStamp);
     ASSERT_TRUE(bytes.ok());
     const TempDir dir;
     const fs::path file = dir / "special.pdf";

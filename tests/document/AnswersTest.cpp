@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PlainControls.h"
+
 namespace vvgron {
 namespace {
 

@@ -8,8 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "Controls.h"
 #include "Error.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "ReportData.h"
 
 namespace vvgron {
@@ -60,8 +61,5 @@ std::string SerialiseAnswers(const Answers& answers);
 // errors naming them; what was applied before stays applied.
 std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire,
                                   QuestionnaireView& view);
-// The same on the headless window, which also takes the organisation's fields and the
-// quantity, so that its Fields() are what the save reads.
-std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window);
 
 }  // namespace vvgron

@@ -424,15 +424,4 @@ std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questio
     return std::nullopt;
 }
 
-std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window) {
-    if (auto error = ApplyAnswers(answers, window.questionnaire, window))
-        return error;
-    window.organisation.SetText(answers.organisation);
-    window.address.SetText(answers.address);
-    window.contact.SetText(answers.contact);
-    window.note.SetText(answers.note);
-    window.quantity = answers.quantity;
-    return std::nullopt;
-}
-
 }  // namespace vvgron
