@@ -374,8 +374,9 @@ std::string SerialiseAnswers(const Answers& answers) {
         }
         out["clicks"] = clicks;
     }
-    // Characters beyond ASCII stay as they are: the file is UTF-8 and readable as text.
-    return out.dump(2, ' ', false) + "\n";
+    // Characters beyond ASCII stay as they are: the file is UTF-8 and readable as text. A
+    // malformed byte becomes U+FFFD, as the document prints it, instead of an exception.
+    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 namespace {

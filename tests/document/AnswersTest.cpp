@@ -131,6 +131,15 @@ TEST(AnswersFormat, SavedStateReadsBackAndReappliesTheSame) {
     }
 }
 
+// A malformed byte in a field is written as U+FFFD, as the document prints it, not thrown.
+TEST(AnswersFormat, MalformedTextIsWrittenAsTheReplacementCharacter) {
+    WindowFields fields;
+    fields.note = "a\xFF\xC3" "b";
+    const Result<Answers> read = ParseAnswers(SerialiseAnswers(AnswersOf(fields, {})));
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read.value().note, "a\uFFFD\uFFFDb");
+}
+
 // Selections apply in catalogue order whatever their order in the file, and clicks after them.
 TEST(AnswersFormat, SelectionsInCatalogueOrderThenClicks) {
     const Result<Answers> read = ParseAnswers(R"({

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Answers.h"
 #include "FuzzCheck.h"
+#include "PlainControls.h"
 #include "Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "Answers.h"
 #include "PdfDocument.h"
+#include "PlainControls.h"
 #include "QuestionnaireDocument.h"
 #include "SystemFonts.h"
 
@@ -59,7 +59,8 @@ Result<std::string> QuestionnairePdfFromInput(std::string_view input) {
         BuildQuestionnaireDocument(window.questionnaire, window.Fields(), CachedMetrics);
     if (!document)
         return document.error();
-    return WriteQuestionnairePdf(document.value().pages, *document.value().metrics);
+    return WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
+                                 document.value().answers);
 }
 
 }  // namespace vvgron
