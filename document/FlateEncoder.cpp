@@ -1,38 +1,42 @@
 #include "FlateEncoder.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
+
+#include <memory>
 
 namespace vvgron::pdf {
+namespace {
 
-FlateEncoder::FlateEncoder() : state_(std::make_unique<z_stream>()) {
-    if (deflateInit2(state_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
-        state_.reset();
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
     }
+};
+
+libdeflate_compressor* ThreadCompressor() {
+    // A compressor may serve one thread at a time; each thread that writes gets its own.
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+    if (!compressor)
+        compressor.reset(libdeflate_alloc_compressor(kFlateLevel));
+    return compressor.get();
 }
 
-FlateEncoder::~FlateEncoder() {
-    if (state_)
-        deflateEnd(state_.get());
-}
+}  // namespace
+
+FlateEncoder::FlateEncoder() : compressor_(ThreadCompressor()) {}
 
 std::optional<Error> FlateEncoder::Encode(std::string_view data, std::string& out) {
     out.clear();
-    if (!state_)
-        return Error{"Не удалось подготовить сжатие данных PDF (zlib)"};
-    z_stream& z = *state_;
-    if (deflateReset(&z) != Z_OK)
-        return Error{"Не удалось сжать данные PDF (zlib)"};
-    out.resize(deflateBound(&z, static_cast<uLong>(data.size())));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+    if (compressor_ == nullptr)
+        return Error{"Не удалось подготовить сжатие данных PDF (libdeflate)"};
+    out.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor_, data.data(), data.size(), out.data(), out.size());
+    if (size == 0) {
         out.clear();
-        return Error{"Не удалось сжать данные PDF (zlib)"};
+        return Error{"Не удалось сжать данные PDF (libdeflate)"};
     }
-    out.resize(out.size() - z.avail_out);
+    out.resize(size);
     return std::nullopt;
 }
 

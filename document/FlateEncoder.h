@@ -1,24 +1,28 @@
 // Flate compression of stream data: the one place that knows the compression library.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Error.h"
 
-struct z_stream_s;  // zlib's deflate state
+struct libdeflate_compressor;
 
 namespace vvgron::pdf {
 
-// One compressor reused from stream to stream, so that a file of many streams sets the
-// library up once.
+// The compression level of every stream. libdeflate's fastest level: a questionnaire's file
+// comes out about 1 % larger than at the higher levels, which cost up to twice as much time.
+inline constexpr int kFlateLevel = 1;
+
+// Compresses whole buffers with the calling thread's one compressor, which is set up on the
+// first use and kept for the life of the thread, so that documents written one after another
+// do not set the library up again.
 class FlateEncoder {
 public:
-    // Sets the compressor up; a failure is kept and reported by every Encode.
+    // Takes the thread's compressor, setting it up if this is its first use; a failure is
+    // kept and reported by every Encode.
     FlateEncoder();
-    ~FlateEncoder();
     FlateEncoder(const FlateEncoder&) = delete;
     FlateEncoder& operator=(const FlateEncoder&) = delete;
 
@@ -27,7 +31,7 @@ public:
     std::optional<Error> Encode(std::string_view data, std::string& out);
 
 private:
-    std::unique_ptr<z_stream_s> state_;  // null when the library could not be set up
+    libdeflate_compressor* compressor_;  // the thread's; null when it could not be set up
 };
 
 }  // namespace vvgron::pdf

@@ -55,26 +55,36 @@ void AppendName(std::string& out, std::string_view name) {
     }
 }
 
+// The escape that a byte needs inside a literal string, or an empty view.
+std::string_view LiteralEscape(char c) {
+    switch (c) {
+        case '(':
+            return "\\(";
+        case ')':
+            return "\\)";
+        case '\\':
+            return "\\\\";
+        case '\r':  // raw line ends inside strings would be read back as "\n"
+            return "\\r";
+        case '\n':
+            return "\\n";
+        default:
+            return {};
+    }
+}
+
 void AppendLiteralString(std::string& out, std::string_view bytes) {
     out += '(';
-    for (char c : bytes) {
-        switch (c) {
-            case '(':
-            case ')':
-            case '\\':
-                out += '\\';
-                out += c;
-                break;
-            case '\r':  // raw line ends inside strings would be read back as "\n"
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                out += c;
-        }
+    std::size_t plain = 0;  // the first byte not yet appended
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::string_view escape = LiteralEscape(bytes[i]);
+        if (escape.empty())
+            continue;
+        out.append(bytes, plain, i - plain);
+        out += escape;
+        plain = i + 1;
     }
+    out.append(bytes, plain);
     out += ')';
 }
 
@@ -96,7 +106,41 @@ void EndIndirect(std::string& out, bool indirect) {
 
 }  // namespace
 
+// Most numbers of a file are positions on the page: scaled to thousandths they round the
+// same as their exact decimal value unless they lie near a tie, which only the general
+// formatter decides right. False when the value needs the general formatter.
+bool AppendThousandths(std::string& out, double value) {
+    static_assert(kRealDecimals == 3);
+    // Below 1e6 the product's error (under 1e-7) is far less than the distance kept from a tie.
+    constexpr double kLargest = 1e6;
+    constexpr double kTieDistance = 1e-6;
+    if (!(std::fabs(value) < kLargest))
+        return false;
+    const double scaled = value * 1000;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < kTieDistance)
+        return false;
+    long long thousandths = static_cast<long long>(fraction < 0.5 ? whole : whole + 1);
+    if (thousandths < 0) {
+        out += '-';
+        thousandths = -thousandths;
+    }
+    AppendInteger(out, thousandths / 1000);
+    int rest = static_cast<int>(thousandths % 1000);
+    if (rest == 0)
+        return true;
+    char digits[4] = {'.', static_cast<char>('0' + rest / 100),
+                      static_cast<char>('0' + rest / 10 % 10), static_cast<char>('0' + rest % 10)};
+    int length = 4;
+    while (digits[length - 1] == '0') --length;
+    out.append(digits, length);
+    return true;
+}
+
 void AppendReal(std::string& out, double value, int decimals) {
+    if (decimals == kRealDecimals && AppendThousandths(out, value))
+        return;
     // Wide enough for the largest double in fixed notation.
     char buffer[400];
     const auto [end, ec] = std::isfinite(value)
@@ -125,7 +169,7 @@ void AppendHexByte(std::string& out, unsigned byte) {
 void AppendInteger(std::string& out, long long value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 // --- Obj ---

@@ -373,16 +373,18 @@ void BM_LongNote(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();
     const ReportData data = WithNote(static_cast<int>(state.range(0)));
     const std::string answers = SerialiseAnswers(AnswersOf(WindowFields{}, SelectionState{}));
-    std::size_t pages = 0;
+    std::size_t pages = 0, bytes = 0;
     for (auto _ : state) {
         const std::vector<Page> laidOut = LayoutQuestionnaire(data, metrics);
         const Result<std::string> pdf = WriteQuestionnairePdf(laidOut, metrics, answers);
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         pages = laidOut.size();
+        bytes = pdf ? pdf.value().size() : 0;
         benchmark::DoNotOptimize(pdf);
     }
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LongNote)
