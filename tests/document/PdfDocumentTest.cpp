@@ -798,7 +798,7 @@ TEST(PdfDocument, StampIsTheIdAndTheLocalDatesWithoutZone) {
               "/AF[8 0 R]>>\nendobj\n");
     EXPECT_EQ(slice("\n7 0 obj\n", ">>\n"),
               "\n7 0 obj\n<</Type/EmbeddedFile/Subtype/application#2Fjson/Params<</Size 2"
-              "/ModDate(D:20260305193709)>>/Filter/FlateDecode/Length 10>>\n");
+              "/ModDate(D:20260305193709)>>/Filter/FlateDecode/Length 13>>\n");
     EXPECT_EQ(
         slice("\n8 0 obj\n", "endobj\n"),
         "\n8 0 obj\n<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/Desc<FEFF"
