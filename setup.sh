@@ -58,12 +58,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-fast_unwind_on_malloc=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
-# Debug keeps the libraries' own assertions; -O1 keeps the run short. The benchmarks measure
-# nothing under the sanitizers and are left out.
+# Debug keeps the libraries' own assertions; line tables are all that the reports need and
+# halve the build. The benchmarks measure nothing under the sanitizers and are left out.
 sanitize() {
     local werror=OFF dir="$BUILD_DIR-asan"
     [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
         -DVVGRON_SANITIZE=ON -DVVGRON_BUILD_BENCHMARKS=OFF -DVVGRON_WERROR="$werror"
     cmake --build "$dir"
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
