@@ -101,10 +101,11 @@ void BM_FilledOrganisation(benchmark::State& state) {
 }
 BENCHMARK(BM_FilledOrganisation)->Unit(benchmark::kMicrosecond);
 
-// The floor a save is measured against: a PDF written by hand from pages laid out once
-// beforehand, with the same drawing operators, one fixed Windows-1251 font per style, the
-// streams compressed by one zlib state reused across documents at zlib's default level.
-// It binds nothing, lays nothing out and keeps no font bookkeeping beyond a used-code set.
+// The floor a save is measured against: a PDF written by hand from pages laid out and answers
+// serialised once beforehand, with the same drawing operators, one fixed Windows-1251 font
+// per style, the answers as an embedded file, the streams compressed by one zlib state
+// reused across documents at zlib's default level. It binds nothing, lays nothing out and
+// keeps no font bookkeeping beyond a used-code set.
 class HandWrittenPdf {
 public:
     explicit HandWrittenPdf(const FontMetrics& metrics) {
@@ -122,15 +123,22 @@ public:
     HandWrittenPdf(const HandWrittenPdf&) = delete;
     HandWrittenPdf& operator=(const HandWrittenPdf&) = delete;
 
-    // The pages as a PDF; streamBytes gets the size of the streams before compression.
-    const std::string& Write(const std::vector<Page>& pages, std::size_t& streamBytes) {
+    // The pages and the answers as a PDF; streamBytes gets the size of the streams before
+    // compression.
+    const std::string& Write(const std::vector<Page>& pages, std::string_view answers,
+                             std::size_t& streamBytes) {
         out_.assign("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
         offsets_.clear();
         used_.assign(256, false);
         streamBytes = 0;
         const int firstPage = 5;  // 1 catalog, 2 pages, 3 and 4 the fonts
         Begin(1);
-        out_ += "<</Type/Catalog/Pages 2 0 R>>\nendobj\n";
+        const int file = firstPage + 2 * static_cast<int>(pages.size()) + 1;
+        out_ += "<</Type/Catalog/Pages 2 0 R/Names<</EmbeddedFiles<</Names[(questionnaire.json)";
+        Integer(out_, file + 1);
+        out_ += " 0 R]>>>>/AF[";
+        Integer(out_, file + 1);
+        out_ += " 0 R]>>\nendobj\n";
         Begin(2);
         out_ += "<</Type/Pages/Count ";
         Integer(out_, static_cast<long long>(pages.size()));
@@ -166,6 +174,13 @@ public:
         ToUnicode();
         streamBytes += content_.size();
         Stream(cmap, content_);
+        content_.assign(answers);
+        streamBytes += content_.size();
+        Stream(file, content_, "/Type/EmbeddedFile/Subtype/application#2Fjson");
+        Begin(file + 1);
+        out_ += "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F ";
+        Integer(out_, file);
+        out_ += " 0 R>>/AFRelationship/Data>>\nendobj\n";
 
         const std::size_t xref = out_.size();
         out_ += "xref\n0 ";
@@ -314,7 +329,7 @@ private:
         out_ += " 0 obj\n";
     }
 
-    void Stream(int id, const std::string& data) {
+    void Stream(int id, const std::string& data, std::string_view keys = {}) {
         Begin(id);
         deflateReset(&zlib_);
         compressed_.resize(deflateBound(&zlib_, data.size()));
@@ -324,7 +339,9 @@ private:
         zlib_.avail_out = static_cast<uInt>(compressed_.size());
         deflate(&zlib_, Z_FINISH);
         compressed_.resize(compressed_.size() - zlib_.avail_out);
-        out_ += "<</Filter/FlateDecode/Length ";
+        out_ += "<<";
+        out_ += keys;
+        out_ += "/Filter/FlateDecode/Length ";
         Integer(out_, static_cast<long long>(compressed_.size()));
         out_ += ">>\nstream\n";
         out_ += compressed_;
@@ -341,17 +358,19 @@ private:
 
 void BM_HandWrittenFloor(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();
-    const std::vector<Page> pages =
-        LayoutQuestionnaire(DefaultWindow(Organisation::Filled).Bind(), metrics);
+    const DefaultWindow window(Organisation::Filled);
+    const std::vector<Page> pages = LayoutQuestionnaire(window.Bind(), metrics);
+    const std::string answers = SerialiseAnswers(
+        AnswersOf(window.window.Fields(), window.window.questionnaire.Selection()));
     HandWrittenPdf writer(metrics);
     std::size_t bytes = 0, streamBytes = 0;
     for (auto _ : state) {
-        bytes = writer.Write(pages, streamBytes).size();
+        bytes = writer.Write(pages, answers, streamBytes).size();
         benchmark::DoNotOptimize(bytes);
     }
     if (const char* path = std::getenv("VVGRON_FLOOR_PDF")) {
         if (std::FILE* file = std::fopen(path, "wb")) {
-            const std::string& pdf = writer.Write(pages, streamBytes);
+            const std::string& pdf = writer.Write(pages, answers, streamBytes);
             std::fwrite(pdf.data(), 1, pdf.size(), file);
             std::fclose(file);
         }
