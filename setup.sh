@@ -14,7 +14,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 
 PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-translations-l10n zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+    qt6-base-dev qt6-base-private-dev qt6-translations-l10n zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation2
     nlohmann-json3-dev libgtest-dev libbenchmark-dev
     qpdf poppler-utils mupdf-tools
     librsvg2-bin desktop-file-utils appstream

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolTip>
@@ -235,8 +236,11 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
 void OptionListWidget::focusInEvent(QFocusEvent* event) {
     // A list reached before anyone used it makes its checked option current, so the focus
     // rectangle shows where the keyboard stands.
-    if (list_.ItemIndex() < 0 && list_.CheckedIndex() >= 0)
+    if (list_.ItemIndex() < 0 && list_.CheckedIndex() >= 0) {
+        // Announced below, after the group: named now, the option would come before its list.
+        const QScopedValueRollback quiet(focusArriving_, true);
         list_.SetItemIndex(list_.CheckedIndex());
+    }
     update(ItemRect(list_.ItemIndex()));
     QWidget::focusInEvent(event);
     // After the list's own focus event, which Qt sends once this handler has returned, so a
@@ -269,7 +273,7 @@ void OptionListWidget::itemChanged(int item) {
 }
 
 void OptionListWidget::announceFocus() const {
-    if (hasFocus())
+    if (hasFocus() && !focusArriving_)
         AnnounceOptionFocused(*this, list_.ItemIndex());
 }
 

@@ -84,7 +84,8 @@ private:
     OptionList& list_;
     int columns_;
     ReasonSource reasonSource_;
-    int paintedCurrent_ = -1;  // the item that carries the focus rectangle on screen
+    int paintedCurrent_ = -1;     // the item that carries the focus rectangle on screen
+    bool focusArriving_ = false;  // inside focusInEvent, before Qt announces the list
     // Each option's checked and enabled flags as assistive technology was last told them.
     struct AnnouncedState {
         bool checked, enabled;

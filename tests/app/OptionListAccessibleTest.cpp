@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QToolTip>
 
 #include "Codes.h"
 #include "PlainControls.h"
+#include "RowTable.h"
 #include "WindowFixture.h"
 
 namespace vvgron {
@@ -120,6 +127,124 @@ TEST_F(AccessibleWindow, TheDefaultActionChoosesThroughTheClickPath) {
     EXPECT_EQ(List(PhaseDistance).List().ItemIndex(), 0);
     EXPECT_TRUE(Option(PhaseDistance, 0)->state().focused);
     EXPECT_FALSE(Option(PhaseDistance, 0)->state().checked);
+}
+
+// One accessibility event that names an option list or one of its options.
+struct Announcement {
+    int parameter;
+    int option;  // -1: the list itself
+    QAccessible::Event kind;
+    bool checked = false;  // the states a StateChanged says changed
+    bool disabled = false;
+    friend bool operator==(const Announcement&, const Announcement&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Announcement& a) {
+        out << ParameterCatalogue[a.parameter].identifier << "[" << a.option << "] "
+            << QMetaEnum::fromType<QAccessible::Event>().valueToKey(a.kind);
+        return out << (a.checked ? " checked" : "") << (a.disabled ? " disabled" : "");
+    }
+};
+
+// Turns accessibility on as the platform does when a screen reader starts (QAccessible's own
+// setActive only tells the observers) and records what the option lists announce; restores
+// the inactive state on leaving.
+class RecordedAnnouncements {
+public:
+    RecordedAnnouncements() {
+        recorded_ = &announcements;
+        previous_ = QAccessible::installUpdateHandler(&Record);
+        Platform().setActive(true);
+    }
+    ~RecordedAnnouncements() {
+        Platform().setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+        recorded_ = nullptr;
+    }
+    RecordedAnnouncements(const RecordedAnnouncements&) = delete;
+    RecordedAnnouncements& operator=(const RecordedAnnouncements&) = delete;
+
+    std::vector<Announcement> announcements;
+
+private:
+    static QPlatformAccessibility& Platform() {
+        return *QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+
+    static int ParameterOf(const QObject* object) {
+        const auto* list = qobject_cast<const OptionListWidget*>(object);
+        for (int i = 0; list != nullptr && i < kParameterCount; ++i) {
+            if (list->objectName() == QString::fromStdString(ListName(i)))
+                return i;
+        }
+        return -1;
+    }
+
+    static void Record(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (recorded_ == nullptr || iface == nullptr)
+            return;
+        Announcement a{ParameterOf(iface->object()), -1, event->type()};
+        if (a.parameter < 0 && iface->parent() != nullptr) {
+            a.parameter = ParameterOf(iface->parent()->object());
+            a.option = iface->parent()->indexOfChild(iface);
+        }
+        if (a.parameter < 0)
+            return;
+        if (event->type() == QAccessible::StateChanged) {
+            const QAccessible::State changed =
+                static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+            a.checked = changed.checked;
+            a.disabled = changed.disabled;
+        }
+        recorded_->push_back(a);
+    }
+
+    static inline std::vector<Announcement>* recorded_ = nullptr;
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+// A screen reader follows the rules: each option they check, dim or explain anew is
+// announced, also a reason that changes while its option stays dimmed, and the keyboard's
+// arrival in a list names the list, then its current option.
+TEST_F(AccessibleWindow, WhatTheRulesChangeIsAnnounced) {
+    RecordedAnnouncements recorder;
+    Press(RatedCurrent, 3);
+    QCoreApplication::processEvents();
+    List(PhaseDistance).setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    Press(RatedCurrent, 4);  // "150 mm" and "210 mm" stay dimmed for another reason
+    QCoreApplication::processEvents();
+
+    using enum QAccessible::Event;
+    const bool checked = true, disabled = true;
+    const std::vector<Announcement> expected = {
+        {RatedCurrent, -1, Focus},  // Qt's own, for the list
+        {RatedCurrent, 3, Focus},   // the press makes "2000 А" current
+        {RatedCurrent, 0, StateChanged, checked},
+        {RatedCurrent, 3, StateChanged, checked},
+        {PhaseDistance, 0, StateChanged, false, disabled},
+        {PhaseDistance, 0, DescriptionChanged},
+        {PhaseDistance, 1, StateChanged, false, disabled},
+        {PhaseDistance, 1, DescriptionChanged},
+        {PhaseDistance, 0, StateChanged, checked},
+        {PhaseDistance, 2, StateChanged, checked},
+        {TerminalDistance, 0, StateChanged, false, disabled},
+        {TerminalDistance, 0, DescriptionChanged},
+        {TerminalDistance, 1, StateChanged, false, disabled},
+        {TerminalDistance, 1, DescriptionChanged},
+        {TerminalDistance, 0, StateChanged, checked},
+        {TerminalDistance, 1, StateChanged, checked},
+        {RatedCurrent, 3, Focus},  // once the list's focus event is done
+        {PhaseDistance, -1, Focus},
+        {PhaseDistance, 2, Focus},  // "275 mm", checked, becomes current
+        {RatedCurrent, -1, Focus},
+        {RatedCurrent, 4, Focus},
+        {RatedCurrent, 3, StateChanged, checked},
+        {RatedCurrent, 4, StateChanged, checked},
+        {PhaseDistance, 0, DescriptionChanged},
+        {PhaseDistance, 1, DescriptionChanged},
+        {RatedCurrent, 4, Focus},
+    };
+    EXPECT_EQ(recorder.announcements, expected);
 }
 
 TEST_F(AccessibleWindow, FieldsAreNamedByTheirLabelsAndButtonsByTheirTexts) {
