@@ -1,33 +1,36 @@
-// vvgron-render: fills the questionnaire from an answers file without a window, prints the
-// order code and the designation, and writes the PDF on request.
+// vvgron-render: fills the questionnaire from an answers file or a saved questionnaire without
+// a window, prints the order code and the designation, and writes the PDF on request; renders
+// many inputs in one run, and reads order codes back.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "PlainControls.h"
+#include "Batch.h"
 #include "Decode.h"
-#include "QuestionnaireDocument.h"
 #include "SystemReason.h"
 #include "Utf8.h"
 
 namespace {
 
-constexpr int kExitBadInput = 2;
-constexpr int kExitOutputFailed = 1;
+using vvgron::kExitBadInput;
+using vvgron::kExitOutputFailed;
 
 constexpr std::string_view kProgram = "vvgron-render";
 constexpr std::string_view kUsageLine =
     "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n"
+    "               vvgron-render [--json] ОТВЕТЫ.json... --out-dir ПАПКА\n"
     "               vvgron-render --decode КОД [--json]\n";
 
-enum class OptionId { Json, Output, Decode, Help, Version };
+enum class OptionId { Json, Output, OutDir, Decode, Help, Version };
 
 struct OptionRow {
     OptionId id;
@@ -41,6 +44,8 @@ struct OptionRow {
 constexpr OptionRow kOptionRows[] = {
     {OptionId::Json, "", "--json", "", "вывести результат одним объектом JSON"},
     {OptionId::Output, "-o", "", "ФАЙЛ.pdf", "записать опросный лист в PDF"},
+    {OptionId::OutDir, "", "--out-dir", "ПАПКА",
+     "записать опросный лист каждого входа в ПАПКА/ИМЯ.pdf"},
     {OptionId::Decode, "", "--decode", "КОД", "расшифровать код для заказа по позициям"},
     {OptionId::Help, "-h", "--help", "", "показать эту справку и выйти"},
     {OptionId::Version, "", "--version", "", "показать версию программы и выйти"},
@@ -50,9 +55,10 @@ enum class Request { Render, Decode, Help, Version };
 
 struct Options {
     Request request = Request::Render;
-    std::string answersPath;
+    std::vector<std::string> inputs;
     std::string outputPath;
-    std::string code;  // the order code to decode
+    std::optional<std::string> outDir;  // a batch
+    std::string code;                   // the order code to decode
     bool json = false;
 };
 
@@ -62,7 +68,8 @@ std::string HelpText() {
         "Заполняет опросный лист ВВ-ГРОН-10 по файлу ответов без окна, как пользователь в окне,\n"
         "выводит код для заказа и условное обозначение выключателя и по запросу записывает\n"
         "опросный лист в PDF.\n\n"
-        "  ОТВЕТЫ.json    файл ответов («-» читает стандартный ввод)\n";
+        "  ОТВЕТЫ.json    файл ответов или сохранённый опросный лист PDF («-» читает\n"
+        "                 стандартный ввод)\n";
     for (const OptionRow& row : kOptionRows) {
         std::string names(row.shortName);
         if (!row.shortName.empty() && !row.longName.empty())
@@ -103,9 +110,7 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
             continue;
         }
         if (!looksLikeOption) {
-            if (!options.answersPath.empty())
-                return vvgron::Error{"лишний аргумент «" + std::string(arg) + "»"};
-            options.answersPath = arg;
+            options.inputs.emplace_back(arg);
             continue;
         }
         const OptionRow* row = FindOption(arg);
@@ -126,6 +131,9 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
             case OptionId::Output:
                 options.outputPath = value;
                 break;
+            case OptionId::OutDir:
+                options.outDir = value;
+                break;
             case OptionId::Decode:
                 options.request = Request::Decode;
                 options.code = value;
@@ -139,54 +147,19 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
         }
     }
     if (options.request == Request::Decode) {
-        if (!options.answersPath.empty() || !options.outputPath.empty())
-            return vvgron::Error{"с «--decode» не указывают ни файл ответов, ни «-o»"};
+        if (!options.inputs.empty() || !options.outputPath.empty() || options.outDir)
+            return vvgron::Error{
+                "с «--decode» не указывают ни файл ответов, ни «-o», ни «--out-dir»"};
         return options;
     }
-    if (options.answersPath.empty())
+    if (options.inputs.empty())
         return vvgron::Error{"не указан файл ответов"};
+    if (options.outDir && !options.outputPath.empty())
+        return vvgron::Error{"«-o» и «--out-dir» не указывают вместе"};
+    if (!options.outDir && options.inputs.size() > 1)
+        return vvgron::Error{"лишний аргумент «" + options.inputs[1] +
+                             "»; несколько входов пишутся с «--out-dir»"};
     return options;
-}
-
-// The whole answers file, or the errno value of the failed open or read.
-std::optional<int> ReadAll(const std::string& path, std::string& text) {
-    const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    std::optional<int> error;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        error = EISDIR;
-    char buffer[65536];
-    while (!error) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (fd != STDIN_FILENO)
-        close(fd);
-    return error;
-}
-
-nlohmann::ordered_json Report(const vvgron::PlainWindow& window) {
-    nlohmann::ordered_json out;
-    out["order_code"] = window.orderCode.text;
-    out["designation"] = window.designation.text;
-    nlohmann::ordered_json selections = nlohmann::ordered_json::object();
-    nlohmann::ordered_json texts = nlohmann::ordered_json::object();
-    for (const vvgron::Parameter& p : vvgron::ParameterCatalogue) {
-        const int checked = window.questionnaire.List(p.index).CheckedIndex();
-        selections[std::string(p.identifier)] = checked;
-        texts[std::string(p.identifier)] = std::string(p.options[checked]);
-    }
-    out["selections"] = selections;
-    out["option_texts"] = texts;
-    return out;
 }
 
 // Flushes a standard stream; false when what was written to it did not arrive.
@@ -221,6 +194,69 @@ int Decode(const std::string& code, bool json) {
     return Finish();
 }
 
+// One line on a terminal's standard error, rewritten in place as the batch goes on.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::size_t total) : shown_(total > 1 && isatty(STDERR_FILENO)) {}
+    ~ProgressLine() { Clear(); }
+
+    void Show(std::size_t done, std::size_t total, const std::string& input) {
+        if (!shown_)
+            return;
+        std::cerr << "\r\033[K"
+                  << "Готово " << done << " из " << total << ": " << input << std::flush;
+    }
+    // Before any other line goes to standard error.
+    void Clear() {
+        if (shown_)
+            std::cerr << "\r\033[K" << std::flush;
+    }
+
+private:
+    bool shown_;
+};
+
+// Many inputs, each to its file in the output folder; one line (of JSON, with --json) per input
+// on standard output, in the order of the inputs, and each bad input on standard error.
+int Batch(const Options& options) {
+    std::error_code failed;
+    std::filesystem::create_directories(*options.outDir, failed);
+    if (failed) {
+        return Fail(kExitOutputFailed, "не удалось создать папку «" + *options.outDir +
+                                           "»: " + vvgron::SystemReason(failed.value()));
+    }
+    ProgressLine progress(options.inputs.size());
+    const auto done = [&](std::size_t index, const vvgron::InputOutcome& outcome) {
+        const std::string& input = options.inputs[index];
+        progress.Clear();
+        if (outcome.status != 0)
+            Fail(outcome.status, "«" + input + "»: " + outcome.message);
+        if (options.json) {
+            nlohmann::ordered_json line;
+            line["input"] = input;
+            if (outcome.status == 0) {
+                line["output"] = outcome.output;
+                line.update(outcome.report);
+            } else {
+                line["status"] = outcome.status;
+                line["error"] = outcome.message;
+            }
+            std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                      << "\n";
+        } else if (outcome.status == 0) {
+            std::cout << input << " → " << outcome.output << ": "
+                      << outcome.report["order_code"].get<std::string>() << ", "
+                      << outcome.report["designation"].get<std::string>() << "\n";
+        }
+        progress.Show(index + 1, options.inputs.size(), input);
+    };
+    const int status =
+        vvgron::RenderBatch(options.inputs, *options.outDir, vvgron::MetricsLoadedOnce(), done);
+    progress.Clear();
+    const int written = Finish();
+    return status == kExitBadInput ? status : written != 0 ? written : status;
+}
+
 int Run(int argc, char** argv) {
     auto parsed = ParseArguments(argc, argv);
     if (!parsed) {
@@ -240,37 +276,20 @@ int Run(int argc, char** argv) {
     if (options.request == Request::Decode)
         return Decode(options.code, options.json);
 
-    std::string text;
-    if (const std::optional<int> error = ReadAll(options.answersPath, text)) {
-        return Fail(kExitBadInput, "не удалось прочитать файл ответов «" + options.answersPath +
-                                       "»: " + vvgron::SystemReason(*error));
-    }
-    auto answers = vvgron::ParseAnswers(text);
-    if (!answers)
-        return Fail(kExitBadInput, answers.error().message);
+    if (options.outDir)
+        return Batch(options);
 
-    vvgron::PlainWindow window;
-    window.Show();
-    if (auto error = vvgron::ApplyAnswers(answers.value(), window)) {
-        return Fail(kExitBadInput, error->message);
-    }
-
-    nlohmann::ordered_json report = Report(window);
-    if (!options.outputPath.empty()) {
-        vvgron::SaveSteps steps;
-        steps.chooseFile = [&options] { return std::optional<std::string>(options.outputPath); };
-        const vvgron::SaveOutcome saved =
-            vvgron::SaveQuestionnaire(window.questionnaire, window.Fields(), steps);
-        if (saved.error)
-            return Fail(kExitOutputFailed, saved.error->message);
-        report["pages"] = saved.pageCount;
-    }
-
+    const vvgron::InputOutcome outcome =
+        vvgron::RenderInput(options.inputs[0], options.outputPath, vvgron::LoadArialMetrics);
+    if (outcome.status != 0)
+        return Fail(outcome.status, outcome.message);
+    const nlohmann::ordered_json& report = outcome.report;
     if (options.json) {
         std::cout << report.dump(2, ' ', false) << "\n";
     } else {
-        std::cout << "Код для заказа: " << window.orderCode.text << "\n"
-                  << "Условное обозначение выключателя: " << window.designation.text << "\n";
+        std::cout << "Код для заказа: " << report["order_code"].get<std::string>() << "\n"
+                  << "Условное обозначение выключателя: "
+                  << report["designation"].get<std::string>() << "\n";
     }
     return Finish();
 }

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "SavedQuestionnaire.h"
 #include "TestSupport.h"
 
 namespace {
@@ -17,8 +19,10 @@ namespace fs = std::filesystem;
 
 using vvgron::testing_support::ProgramPath;
 using vvgron::testing_support::ReadFile;
+using vvgron::testing_support::RunCommand;
 using vvgron::testing_support::RunProgram;
 using vvgron::testing_support::RunResult;
+using vvgron::testing_support::ShellQuoted;
 using vvgron::testing_support::TempDir;
 
 class Renderer : public ::testing::Test {
@@ -34,6 +38,21 @@ protected:
 
     // Runs the renderer with `args`, shell syntax allowed.
     RunResult Run(const std::string& args) { return RunProgram("vvgron-render", args); }
+
+    // Writes `text` into the scratch folder as `name`; returns its quoted path.
+    std::string Write(const std::string& name, std::string_view text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return ShellQuoted((dir_ / name).string());
+    }
+
+    // The questionnaire saved from `answers` as `name`; returns its quoted path.
+    std::string Saved(const std::string& name, const std::string& answers) {
+        const std::string input = Write(name + ".answers", answers);
+        const std::string pdf = ShellQuoted((dir_ / name).string());
+        const RunResult run = Run(input + " -o " + pdf);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        return pdf;
+    }
 
     const TempDir temp_;
     const fs::path dir_ = temp_.path();
@@ -155,7 +174,10 @@ TEST_F(Renderer, CommandLine) {
         {"--version", 0, "vvgron-render 4.0.0.0\n", "", false},
         {"--frobnicate x.json", 2, "", "неизвестный параметр «--frobnicate»", true},
         {"", 2, "", "не указан файл ответов", true},
-        {"a.json b.json", 2, "", "лишний аргумент «b.json»", true},
+        {"a.json b.json", 2, "", "лишний аргумент «b.json»; несколько входов пишутся с «--out-dir»",
+         true},
+        {"a.json --out-dir out -o x.pdf", 2, "", "«-o» и «--out-dir» не указывают вместе", true},
+        {"--decode ВВГРОН2А10010630У31С00000 --out-dir out", 2, "", "«--out-dir»", true},
         {"a.json -o", 2, "", "после «-o» нужен ФАЙЛ.pdf", true},
         {"-- --json", 2, "", "не удалось прочитать файл ответов «--json»", false},
         {missing, 2, "", "не удалось прочитать файл ответов", false},
@@ -215,6 +237,210 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
         const std::string message = ReadFile(dir_ / "err");
         EXPECT_NE(message.find(c.messagePart), std::string::npos) << c.name << ": " << message;
     }
+}
+
+// Several answer sets saved and reopened: the same selections, fields and page text.
+TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
+    struct Case {
+        const char* name;
+        const char* answers;
+    };
+    const Case cases[] = {
+        {"defaults", "{}"},
+        {"withdrawable with spare parts",
+         R"({"organisation": "ООО «Северная энергия»", "quantity": 4,
+             "clicks": [{"parameter": "Execution", "option": 1},
+                        {"parameter": "RatedCurrent", "option": "2000 А"},
+                        {"parameter": "SparePartsKit", "option": "есть"}],
+             "spare_parts": "Втычные контакты — 6 шт.\nРукоятка взвода — 1 шт."})"},
+        {"typed designation",
+         R"({"clicks": [{"parameter": "BreakingCurrent", "option": "40 kA"}],
+             "designation": "ВВ-ГРОН особый"})"},
+        {"prompt left in the memo", R"({"clicks": [{"parameter": "SparePartsKit", "option": 1}]})"},
+        {"quotes, brackets and characters beyond the code page",
+         R"({"organisation": "ООО \"Кавычки\" 'и' «ёлочки»", "address": "ул. [1] {2} (3) \\ /",
+             "contact": "Zoë Ωmega 漢字 😀", "note": "3×240 мм² — ≤ 5 %, №",
+             "designation": "ВВ-ГРОН \"x\" [y]"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string first = Saved("first.pdf", c.answers);
+        const RunResult saved = Render(c.answers);
+        const RunResult reopened =
+            Run(first + " --json -o " + ShellQuoted((dir_ / "second.pdf").string()));
+        ASSERT_EQ(reopened.status, 0) << reopened.err;
+        auto expected = nlohmann::json::parse(saved.out);
+        expected["pages"] = nlohmann::json::parse(reopened.out)["pages"];
+        EXPECT_EQ(nlohmann::json::parse(reopened.out), expected);
+
+        const auto typed = vvgron::ParseAnswers(c.answers);
+        const auto carried = vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "first.pdf"));
+        ASSERT_TRUE(carried) << carried.error().message;
+        const vvgron::Answers& a = carried.value();
+        EXPECT_EQ(a.organisation, typed.value().organisation);
+        EXPECT_EQ(a.address, typed.value().address);
+        EXPECT_EQ(a.contact, typed.value().contact);
+        EXPECT_EQ(a.note, typed.value().note);
+        EXPECT_EQ(a.quantity, typed.value().quantity);
+        EXPECT_EQ(a.designation, typed.value().designation.value_or(expected["designation"]));
+        EXPECT_EQ(a.spareParts, typed.value().spareParts.value_or("Укажите ЗИП здесь"));
+        EXPECT_EQ(vvgron::AttachedAnswers(ReadFile(dir_ / "second.pdf")).value(),
+                  vvgron::AttachedAnswers(ReadFile(dir_ / "first.pdf")).value());
+
+        const auto text = [](const fs::path& file) {
+            return RunCommand("pdftotext -raw -enc UTF-8 " + ShellQuoted(file.string()) + " -").out;
+        };
+        EXPECT_EQ(text(dir_ / "second.pdf"), text(dir_ / "first.pdf"));
+        EXPECT_NE(text(dir_ / "first.pdf").find(a.designation.value()), std::string::npos);
+    }
+}
+
+// An answers file and a saved questionnaire are told apart by what they hold, not by name.
+TEST_F(Renderer, InputsToldApartByContent) {
+    const std::string pdf = Saved("saved.pdf", R"({"clicks": [{"parameter": 1, "option": 6}]})");
+    ASSERT_EQ(RunCommand("cp " + pdf + " " + ShellQuoted((dir_ / "saved.json").string())).status,
+              0);
+    const std::string json = Write("answers.pdf", R"({"clicks": [{"parameter": 1, "option": 6}]})");
+    for (const std::string& input : {ShellQuoted((dir_ / "saved.json").string()), json}) {
+        const RunResult run = Run(input + " --json");
+        ASSERT_EQ(run.status, 0) << input << ": " << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["order_code"], "ВВГРОН2С10014000У31С00000")
+            << input;
+    }
+}
+
+// What is no saved questionnaire, or carries answers that do not fit: exit 2, a message
+// saying which, nothing on standard output.
+TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
+    const std::string saved = Saved("saved.pdf", "{}");
+    const std::string bytes = ReadFile(dir_ / "saved.pdf");
+    const auto replaced = [&](const std::string& name, std::string_view attachment) {
+        const std::string file = Write(name + ".attachment", attachment);
+        const std::string out = ShellQuoted((dir_ / name).string());
+        EXPECT_EQ(RunCommand("qpdf " + saved + " --add-attachment " + file +
+                             " --key=questionnaire.json --replace -- " + out)
+                      .status,
+                  0);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string input;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"PDF without the attachment",
+         [&] {
+             const std::string out = ShellQuoted((dir_ / "removed.pdf").string());
+             RunCommand("qpdf " + saved + " --remove-attachment=questionnaire.json -- " + out);
+             return out;
+         }(),
+         "в PDF нет вложенного файла questionnaire.json"},
+        {"PDF of another program",
+         [&] {
+             RunCommand("qpdf --empty " + ShellQuoted((dir_ / "empty.pdf").string()));
+             return ShellQuoted((dir_ / "empty.pdf").string());
+         }(),
+         "в PDF нет вложенного файла questionnaire.json"},
+        {"PDF cut in half", Write("half.pdf", bytes.substr(0, bytes.size() / 2)),
+         "файл повреждён: его не удаётся прочитать как PDF"},
+        {"PDF header and nothing else", Write("garbage.pdf", "%PDF-1.5\nnothing here"),
+         "файл повреждён"},
+        {"attachment that is not JSON", replaced("notjson.pdf", "{\"note\": "),
+         "вложенный файл questionnaire.json: файл ответов не является корректным JSON"},
+        {"attachment of another format", replaced("format.pdf", R"({"format": "other"})"),
+         "вложенный файл questionnaire.json: ключ «format»: неизвестный формат «other»"},
+        {"attachment of a newer version",
+         replaced("version.pdf", R"({"format": "vvgron-questionnaire", "version": 2})"),
+         "ключ «version»: версия 2 новее"},
+        {"altered selections",
+         replaced("altered.pdf",
+                  R"({"order_code": "ВВГРОН2А10010630У31С00000", "selections": {"Execution": 1}})"),
+         "в ответах код для заказа «ВВГРОН2А10010630У31С00000», а выбранные варианты дают "
+         "«ВВГРОН2А10010630У31В00000»"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Run(c.input);
+        EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.name;
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+// A batch renders every input it can, in order, and its status tells the worst that happened.
+TEST_F(Renderer, BatchGoesOnPastABadInput) {
+    const std::string good = Write("good.json", R"({"organisation": "Первая"})");
+    const std::string saved = Saved("saved.pdf", R"({"organisation": "Третья"})");
+    const std::string bad = Write("bad.json", R"({"quantity": 0})");
+    const std::string out = ShellQuoted((dir_ / "out").string());
+    const RunResult run = Run(good + " " + bad + " " + saved + " --out-dir " + out + " --json");
+    EXPECT_EQ(run.status, 2);
+    std::istringstream lines(run.out);
+    std::vector<nlohmann::json> results;
+    for (std::string line; std::getline(lines, line);)
+        results.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(results.size(), 3u) << run.out;
+    EXPECT_EQ(results[0]["input"], (dir_ / "good.json").string());
+    EXPECT_EQ(results[0]["output"], (dir_ / "out" / "good.pdf").string());
+    EXPECT_EQ(results[0]["order_code"], "ВВГРОН2А10010630У31С00000");
+    EXPECT_EQ(
+        results[1],
+        nlohmann::json({{"input", (dir_ / "bad.json").string()},
+                        {"status", 2},
+                        {"error", "ключ «quantity»: количество должно быть от 1 до 999999"}}));
+    EXPECT_EQ(results[2]["output"], (dir_ / "out" / "saved.pdf").string());
+    // Only the bad input's line; a sanitizer's build may append its own report.
+    EXPECT_EQ(run.err.rfind("vvgron-render: «" + (dir_ / "bad.json").string() +
+                                "»: ключ «quantity»: количество должно быть от 1 до 999999\n",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(run.err.find("vvgron-render", 1), std::string::npos) << run.err;
+    EXPECT_EQ(
+        vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "out" / "saved.pdf")).value().organisation,
+        "Третья");
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "good.pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "bad.pdf"));
+
+    const RunResult plain = Run(good + " --out-dir " + out);
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, (dir_ / "good.json").string() + " → " +
+                             (dir_ / "out" / "good.pdf").string() +
+                             ": ВВГРОН2А10010630У31С00000, ВВ-ГРОН-2-А-10-20/630 У3\n");
+}
+
+TEST_F(Renderer, BatchStatus) {
+    const std::string good = Write("good.json", "{}");
+    const std::string other = Write("GOOD.PDF", "{}");
+    fs::create_directories(dir_ / "blocked" / "good.pdf");  // a folder where the file should go
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {"all written", good + " " + other + " --out-dir " + ShellQuoted((dir_ / "a").string()), 0,
+         ""},
+        {"a write fails",
+         good + " " + other + " --out-dir " + ShellQuoted((dir_ / "blocked").string()), 1,
+         "good.pdf"},
+        {"two inputs for one file",
+         good + " " + good + " --out-dir " + ShellQuoted((dir_ / "b").string()), 2,
+         "уже пишется для"},
+        {"standard input has no name",
+         "- --out-dir " + ShellQuoted((dir_ / "c").string()) + " < " + good, 2, "стандартный ввод"},
+        {"output folder cannot be made",
+         good + " --out-dir " + ShellQuoted((dir_ / "good.json" / "x").string()), 1,
+         "не удалось создать папку"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.errPart), std::string::npos) << c.name << ": " << run.err;
+    }
+    EXPECT_TRUE(fs::exists(dir_ / "a" / "GOOD.pdf"));
+    EXPECT_TRUE(fs::exists(dir_ / "blocked" / "GOOD.pdf"));
 }
 
 TEST_F(Renderer, DecodesAnOrderCodePositionByPosition) {

@@ -1,0 +1,155 @@
+#include "Batch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "PlainControls.h"
+#include "SavedQuestionnaire.h"
+#include "SystemReason.h"
+#include "Utf8.h"
+
+namespace vvgron {
+namespace {
+
+// The whole input, or the errno value of the failed open or read.
+std::optional<int> ReadAll(const std::string& path, std::string& text) {
+    const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    std::optional<int> error;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        error = EISDIR;
+    char buffer[65536];
+    while (!error) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd != STDIN_FILENO)
+        close(fd);
+    return error;
+}
+
+nlohmann::ordered_json Report(const PlainWindow& window) {
+    nlohmann::ordered_json out;
+    out["order_code"] = window.orderCode.text;
+    out["designation"] = window.designation.text;
+    nlohmann::ordered_json selections = nlohmann::ordered_json::object();
+    nlohmann::ordered_json texts = nlohmann::ordered_json::object();
+    for (const Parameter& p : ParameterCatalogue) {
+        const int checked = window.questionnaire.List(p.index).CheckedIndex();
+        selections[std::string(p.identifier)] = checked;
+        texts[std::string(p.identifier)] = std::string(p.options[checked]);
+    }
+    out["selections"] = selections;
+    out["option_texts"] = texts;
+    return out;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           EqualsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+
+InputOutcome RenderInput(const std::string& input, const std::string& output,
+                         const MetricsLoader& loadMetrics) {
+    InputOutcome outcome;
+    std::string bytes;
+    if (const std::optional<int> error = ReadAll(input, bytes)) {
+        outcome.status = kExitBadInput;
+        outcome.message =
+            "не удалось прочитать файл ответов «" + input + "»: " + SystemReason(*error);
+        return outcome;
+    }
+    const Result<Answers> answers = ReadQuestionnaireInput(bytes);
+    if (!answers) {
+        outcome.status = kExitBadInput;
+        outcome.message = answers.error().message;
+        return outcome;
+    }
+    PlainWindow window;
+    window.Show();
+    if (auto error = ApplyAnswers(answers.value(), window)) {
+        outcome.status = kExitBadInput;
+        outcome.message = error->message;
+        return outcome;
+    }
+    outcome.report = Report(window);
+    if (output.empty())
+        return outcome;
+
+    SaveSteps steps;
+    steps.chooseFile = [&output] { return std::optional<std::string>(output); };
+    steps.loadMetrics = loadMetrics;
+    const SaveOutcome saved = SaveQuestionnaire(window.questionnaire, window.Fields(), steps);
+    if (saved.error) {
+        outcome.status = kExitOutputFailed;
+        outcome.message = saved.error->message;
+        return outcome;
+    }
+    outcome.output = output;
+    outcome.report["pages"] = saved.pageCount;
+    return outcome;
+}
+
+std::string BatchOutputPath(const std::string& outDir, const std::string& input) {
+    std::string name = std::filesystem::path(input).filename().string();
+    for (std::string_view suffix : {".json", ".pdf"}) {
+        if (name.size() > suffix.size() && EndsWithIgnoringCase(name, suffix)) {
+            name.resize(name.size() - suffix.size());
+            break;
+        }
+    }
+    return (std::filesystem::path(outDir) / (name + ".pdf")).string();
+}
+
+MetricsLoader MetricsLoadedOnce(MetricsLoader load) {
+    auto loaded = std::make_shared<std::optional<Result<std::shared_ptr<const FontMetrics>>>>();
+    return [load = std::move(load), loaded]() {
+        if (!*loaded)
+            loaded->emplace(load());
+        return **loaded;
+    };
+}
+
+int RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
+                const MetricsLoader& loadMetrics,
+                const std::function<void(std::size_t index, const InputOutcome&)>& done) {
+    bool badInput = false, writeFailed = false;
+    std::map<std::string, std::string> writers;  // output path -> the input that writes it
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string output = BatchOutputPath(outDir, inputs[i]);
+        InputOutcome outcome;
+        if (inputs[i] == "-") {
+            outcome.status = kExitBadInput;
+            outcome.message = "в пакете стандартный ввод не даёт имени файла PDF";
+        } else if (const auto [at, fresh] = writers.emplace(output, inputs[i]); !fresh) {
+            outcome.status = kExitBadInput;
+            outcome.message = "файл «" + output + "» уже пишется для «" + at->second + "»";
+        } else {
+            outcome = RenderInput(inputs[i], output, loadMetrics);
+        }
+        badInput = badInput || outcome.status == kExitBadInput;
+        writeFailed = writeFailed || outcome.status == kExitOutputFailed;
+        if (done)
+            done(i, outcome);
+    }
+    return badInput ? kExitBadInput : writeFailed ? kExitOutputFailed : 0;
+}
+
+}  // namespace vvgron

@@ -1,0 +1,52 @@
+// Rendering inputs as the renderer does, one or many in one process: each input is an
+// answers file or a saved questionnaire, applied to a fresh headless window and saved.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "QuestionnaireDocument.h"
+
+namespace vvgron {
+
+inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitOutputFailed = 1;
+
+struct InputOutcome {
+    int status = 0;       // 0, kExitBadInput or kExitOutputFailed
+    std::string message;  // for the user when status != 0; does not name the input
+    std::string output;   // the file written; empty when none was
+    // On success: "order_code", "designation", "selections" (indices), "option_texts" and,
+    // when a file was written, "pages".
+    nlohmann::ordered_json report;
+};
+
+// Reads `input` (a path, or "-" for standard input), applies it to a shown headless window as
+// the user's clicks, and saves the questionnaire to `output` unless it is empty. Bad input
+// (unreadable, not an answers file or saved questionnaire, refused by the rules) is
+// kExitBadInput and writes nothing; a failed build or write is kExitOutputFailed and keeps an
+// existing file.
+InputOutcome RenderInput(const std::string& input, const std::string& output,
+                         const MetricsLoader& loadMetrics);
+
+// DIR/NAME.pdf for an input named NAME.json or NAME.pdf (either suffix in any letter case),
+// DIR/FILE.pdf for any other file name FILE.
+std::string BatchOutputPath(const std::string& outDir, const std::string& input);
+
+// Loads the fonts on the first call and hands the same metrics to every later one, so that
+// a batch resolves its fonts once.
+MetricsLoader MetricsLoadedOnce(MetricsLoader load = LoadArialMetrics);
+
+// Renders every input in order to its BatchOutputPath, calling `done` after each one with its
+// place in `inputs`. Two inputs that would write the same file: the later one is bad input.
+// Returns the batch's status: kExitBadInput if any input was bad, else kExitOutputFailed if
+// any write failed, else 0.
+int RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
+                const MetricsLoader& loadMetrics,
+                const std::function<void(std::size_t index, const InputOutcome&)>& done);
+
+}  // namespace vvgron
