@@ -1,0 +1,92 @@
+// What a batch costs per questionnaire, to be set against one save in memory
+// (BM_DefaultQuestionnaire): each file read, parsed, applied, laid out, written and replaced on
+// disk, with the fonts resolved once for the whole batch.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Batch.h"
+#include "TestSupport.h"
+
+namespace vvgron {
+namespace {
+
+constexpr int kBatchSize = 300;
+
+// A filled-in questionnaire; every tenth one a withdrawable breaker with spare parts.
+std::string AnswersFile(int n) {
+    std::string answers =
+        R"({"organisation": "ООО «Северная энергия», заказ )" + std::to_string(n) +
+        R"(", "address": "г. Вологда, ул. Заводская, 12", "contact": "Иванова М. П.",
+        "quantity": 4, "note": "Поставка в IV квартале", "clicks": [
+        {"parameter": "RatedCurrent", "option": "2000 А"},
+        {"parameter": "BreakingCurrent", "option": "31,5 kA"})";
+    if (n % 10 == 0) {
+        answers += R"(, {"parameter": "Execution", "option": 1},
+            {"parameter": "SparePartsKit", "option": 1}], "spare_parts": "Втычные контакты — 6 шт."})";
+    } else {
+        answers += "]}";
+    }
+    return answers;
+}
+
+// The batch's inputs written once: answers files, or questionnaires saved from them.
+struct BatchInputs {
+    explicit BatchInputs(bool saved) {
+        for (int n = 0; n < kBatchSize; ++n) {
+            const std::string name = "q" + std::to_string(n);
+            const std::string answers = (dir / (name + ".json")).string();
+            std::ofstream(answers, std::ios::binary) << AnswersFile(n);
+            if (!saved) {
+                inputs.push_back(answers);
+                continue;
+            }
+            const std::string pdf = (dir / (name + ".pdf")).string();
+            RenderInput(answers, pdf, fonts);
+            inputs.push_back(pdf);
+        }
+    }
+
+    testing_support::TempDir dir;
+    MetricsLoader fonts = [] {
+        return Result<std::shared_ptr<const FontMetrics>>(testing_support::ArialMetrics());
+    };
+    std::vector<std::string> inputs;
+};
+
+void Batch(benchmark::State& state, bool saved) {
+    const BatchInputs batch(saved);
+    int round = 0;
+    for (auto _ : state) {
+        // A new folder each round, as a batch usually writes new files rather than replacing.
+        state.PauseTiming();
+        const std::string outDir = (batch.dir / ("out" + std::to_string(++round))).string();
+        std::filesystem::create_directory(outDir);
+        state.ResumeTiming();
+        std::string failure;
+        const int status = RenderBatch(batch.inputs, outDir, MetricsLoadedOnce(batch.fonts),
+                                       [&failure](std::size_t, const InputOutcome& outcome) {
+                                           if (outcome.status != 0)
+                                               failure = outcome.message;
+                                       });
+        if (status != 0)
+            state.SkipWithError(failure.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * kBatchSize);  // files per second
+}
+
+void BM_BatchOfAnswersFiles(benchmark::State& state) {
+    Batch(state, false);
+}
+BENCHMARK(BM_BatchOfAnswersFiles)->Unit(benchmark::kMillisecond);
+
+void BM_BatchOfSavedQuestionnaires(benchmark::State& state) {
+    Batch(state, true);
+}
+BENCHMARK(BM_BatchOfSavedQuestionnaires)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vvgron
