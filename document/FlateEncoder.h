@@ -12,7 +12,7 @@ struct libdeflate_compressor;
 namespace vvgron::pdf {
 
 // The compression level of every stream. libdeflate's fastest level: a questionnaire's file
-// comes out about 1 % larger than at the higher levels, which cost up to twice as much time.
+// comes out about 1 % larger than at level 6, where the whole save takes 40 % longer.
 inline constexpr int kFlateLevel = 1;
 
 // Compresses whole buffers with the calling thread's one compressor, which is set up on the
