@@ -2,10 +2,11 @@
 # Installs the built package on a clean, minimal Debian 12 and takes it away again:
 #   sudo packaging/check-install.sh [PACKAGE.deb] [CHROOT_DIR]
 # In a chroot made by debootstrap (variant minbase) it installs the package with apt-get, which
-# must pull every dependency; renders the example answers to a PDF and checks that file; starts
-# the window on Qt's offscreen platform; shows the manual page; then removes the package and
-# checks that none of its files is left. Needs root and the network to the Debian mirror
-# (MIRROR, default http://deb.debian.org/debian); installs debootstrap when it is missing.
+# must pull every dependency; renders the example answers to a PDF, checks that file and reads
+# the answers back from it; starts the window on Qt's offscreen platform; shows the manual page;
+# then removes the package and checks that none of its files is left. Needs root and the
+# network to the Debian mirror (MIRROR, default http://deb.debian.org/debian); installs
+# debootstrap when it is missing.
 # CHROOT_DIR (default: a new temporary folder) is deleted at the end unless KEEP_CHROOT=1.
 set -euo pipefail
 
@@ -68,13 +69,17 @@ for plugin in libqxcb.so libqoffscreen.so; do
 done
 
 step "vvgron-render $DOC/examples/answers.json -o /tmp/q.pdf"
-in_root vvgron-render "$DOC/examples/answers.json" -o /tmp/q.pdf
+in_root vvgron-render "$DOC/examples/answers.json" -o /tmp/q.pdf | tee "$ROOT/tmp/codes"
 head -c 5 "$ROOT/tmp/q.pdf" | grep -q '^%PDF-' || { echo "not a PDF" >&2; exit 1; }
 if command -v qpdf >/dev/null; then
     qpdf --check "$ROOT/tmp/q.pdf" >/dev/null
     echo "qpdf --check: no syntax or stream encoding errors"
 fi
 ls -l "$ROOT/tmp/q.pdf"
+
+step "vvgron-render /tmp/q.pdf reads the answers back from the saved file"
+in_root vvgron-render /tmp/q.pdf | cmp - "$ROOT/tmp/codes"
+echo "the same order code and designation"
 
 step "the window starts on the offscreen platform and runs until it is stopped"
 status=0
