@@ -1,41 +1,33 @@
 // The fuzz inputs of the document as files: qpdf finds nothing wrong with them, and the
 // cross-reference check that the fuzzer relies on finds what a broken table gets wrong.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "DocumentInput.h"
 #include "PdfCrossReferences.h"
+#include "TestSupport.h"
 
 namespace vvgron {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::ShellQuoted;
+using testing_support::TempDir;
 
+// What qpdf --check says of the file; empty when it finds nothing wrong.
 std::string QpdfCheck(const fs::path& file) {
-    std::string out;
-    FILE* pipe = popen(("qpdf --check '" + file.string() + "' 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return "qpdf did not start";
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : out;
+    const testing_support::RunResult run = RunCommand("qpdf --check " + ShellQuoted(file.string()));
+    return run.status == 0 ? "" : run.out + run.err;
 }
 
 TEST(DocumentSample, EverySeedPassesQpdfCheckAndOurOwn) {
-    const fs::path out = fs::temp_directory_path() / ("vvgron-fuzz-" + std::to_string(getpid()));
-    fs::create_directories(out);
+    const TempDir out;
     int seeds = 0;
     for (const auto& entry : fs::directory_iterator(VVGRON_DOCUMENT_CORPUS)) {
         SCOPED_TRACE(entry.path().filename().string());
@@ -47,7 +39,6 @@ TEST(DocumentSample, EverySeedPassesQpdfCheckAndOurOwn) {
         EXPECT_EQ(QpdfCheck(file), "");
         ++seeds;
     }
-    fs::remove_all(out);
     EXPECT_GT(seeds, 0);
 }
 
