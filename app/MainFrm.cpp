@@ -256,10 +256,10 @@ MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
 
-    createBlocks();
-    setKeyboardOrder();
+    CreateBlocks();
+    SetKeyboardOrder();
     resize(kMainFormWidth, kMainFormHeight);
-    placeBlocks();
+    PlaceBlocks();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen->availableGeometry()));
@@ -274,7 +274,7 @@ MainForm::~MainForm() {
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-void MainForm::createBlocks() {
+void MainForm::CreateBlocks() {
     auto* heading = MakeLabel(
         "StaticText4", QStringLiteral(" Данные организации, заполнившей опросный лист"), this);
     heading->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -316,7 +316,7 @@ void MainForm::createBlocks() {
     rowsScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* rows = new QWidget;
     rows->resize(kRowWidth, kRowsHeight);
-    createRows(*rows);
+    CreateRows(*rows);
     rowsScrollBox_->setWidget(rows);
     // Whatever takes the focus among the rows, by Tab, by a click or by the rules, is shown.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -365,7 +365,7 @@ void MainForm::createBlocks() {
     connect(closeButton_, &QPushButton::clicked, this, &MainForm::Button2Click);
 }
 
-void MainForm::createRows(QWidget& rowsParent) {
+void MainForm::CreateRows(QWidget& rowsParent) {
     for (int i = 0; i < kParameterCount; ++i) {
         const RowDesign& design = kRows[i];
         auto* row = new RowPanel(&rowsParent);
@@ -419,7 +419,7 @@ void MainForm::createRows(QWidget& rowsParent) {
     }
 }
 
-void MainForm::setKeyboardOrder() {
+void MainForm::SetKeyboardOrder() {
     std::vector<QWidget*> order{closeButton_,      saveButton_,    orderCodeField_,
                                 designationField_, quantityField_, organisationField_,
                                 addressField_,     contactField_};
@@ -432,7 +432,7 @@ void MainForm::setKeyboardOrder() {
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void MainForm::placeBlocks() {
+void MainForm::PlaceBlocks() {
     const QRect area =
         rect().adjusted(kMainFormMargin, kMainFormMargin, -kMainFormMargin, -kMainFormMargin);
     Place(*this, kBlocks, area, kLayoutArea);
@@ -507,7 +507,7 @@ void MainForm::showEvent(QShowEvent* event) {
 
 void MainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeBlocks();
+    PlaceBlocks();
 }
 
 }  // namespace vvgron

@@ -68,10 +68,10 @@ private:
     class MemoEdit;
     class LineField;
 
-    void createBlocks();
-    void createRows(QWidget& rowsParent);
-    void setKeyboardOrder();
-    void placeBlocks();
+    void CreateBlocks();
+    void CreateRows(QWidget& rowsParent);
+    void SetKeyboardOrder();
+    void PlaceBlocks();
 
     Questionnaire questionnaire_;
     std::unique_ptr<SavePrompts> ownPrompts_;

@@ -100,7 +100,7 @@ public:
         }
     }
 
-    int childCount() const override { return list().List().OptionCount(); }
+    int childCount() const override { return ListWidget().List().OptionCount(); }
 
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount())
@@ -109,7 +109,8 @@ public:
             ids_.resize(index + 1, 0);
         QAccessible::Id& id = ids_[index];
         if (id == 0)
-            id = QAccessible::registerAccessibleInterface(new OptionAccessible(list(), index));
+            id =
+                QAccessible::registerAccessibleInterface(new OptionAccessible(ListWidget(), index));
         return QAccessible::accessibleInterface(id);
     }
 
@@ -123,17 +124,17 @@ public:
     }
 
     QAccessibleInterface* childAt(int x, int y) const override {
-        return child(list().ItemAt(list().mapFromGlobal(QPoint(x, y))));
+        return child(ListWidget().ItemAt(ListWidget().mapFromGlobal(QPoint(x, y))));
     }
 
     QAccessibleInterface* focusChild() const override {
-        if (!list().hasFocus())
+        if (!ListWidget().hasFocus())
             return nullptr;
-        return child(list().List().ItemIndex());
+        return child(ListWidget().List().ItemIndex());
     }
 
 private:
-    OptionListWidget& list() const { return *static_cast<OptionListWidget*>(widget()); }
+    OptionListWidget& ListWidget() const { return *static_cast<OptionListWidget*>(widget()); }
 
     mutable std::vector<QAccessible::Id> ids_;
 };

@@ -48,7 +48,7 @@ OptionListWidget::OptionListWidget(OptionList& list, int columns, QWidget* paren
     setAutoFillBackground(true);
     for (int i = 0; i < list_.OptionCount(); ++i)
         announced_.push_back({i == list_.CheckedIndex(), list_.OptionEnabled(i), {}});
-    list_.OnItemChange = [this](int item) { itemChanged(item); };
+    list_.OnItemChange = [this](int item) { ItemChanged(item); };
 }
 
 OptionListWidget::~OptionListWidget() {
@@ -115,7 +115,7 @@ void OptionListWidget::ClickItem(int item) {
     if (item < 0 || item >= list_.OptionCount())
         return;
     setFocus(Qt::MouseFocusReason);
-    pressItem(item, true);
+    PressItem(item, true);
 }
 
 bool OptionListWidget::event(QEvent* event) {
@@ -138,14 +138,14 @@ void OptionListWidget::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < list_.OptionCount(); ++i) {
         if (!ItemRect(i).intersects(event->rect()))
             continue;
-        drawGlyph(painter, i);
+        DrawGlyph(painter, i);
         CheckListBoxDrawItem(painter, *this, i, TextArea(i));
         if (hasFocus() && i == list_.ItemIndex())
             DrawFocusRect(painter, TextArea(i));
     }
 }
 
-void OptionListWidget::drawGlyph(QPainter& painter, int item) const {
+void OptionListWidget::DrawGlyph(QPainter& painter, int item) const {
     QStyleOptionButton option;
     option.initFrom(this);
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
@@ -172,10 +172,10 @@ void OptionListWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const int item = ItemAt(point);
     if (item >= 0)
-        pressItem(item, CheckArea(item).contains(point));
+        PressItem(item, CheckArea(item).contains(point));
 }
 
-void OptionListWidget::pressItem(int item, bool inCheckArea) {
+void OptionListWidget::PressItem(int item, bool inCheckArea) {
     list_.SetItemIndex(item);
     if (inCheckArea)
         list_.Toggle(item);
@@ -246,7 +246,7 @@ void OptionListWidget::focusInEvent(QFocusEvent* event) {
     // After the list's own focus event, which Qt sends once this handler has returned, so a
     // screen reader ends on the option rather than on the group.
     QMetaObject::invokeMethod(
-        this, [this] { announceFocus(); }, Qt::QueuedConnection);
+        this, [this] { AnnounceFocus(); }, Qt::QueuedConnection);
 }
 
 void OptionListWidget::focusOutEvent(QFocusEvent* event) {
@@ -254,7 +254,7 @@ void OptionListWidget::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-void OptionListWidget::itemChanged(int item) {
+void OptionListWidget::ItemChanged(int item) {
     if (item >= 0) {
         update(ItemRect(item));
         AnnouncedState now{item == list_.CheckedIndex(), list_.OptionEnabled(item),
@@ -269,10 +269,10 @@ void OptionListWidget::itemChanged(int item) {
     update(ItemRect(paintedCurrent_));
     paintedCurrent_ = list_.ItemIndex();
     update(ItemRect(paintedCurrent_));
-    announceFocus();
+    AnnounceFocus();
 }
 
-void OptionListWidget::announceFocus() const {
+void OptionListWidget::AnnounceFocus() const {
     if (hasFocus() && !focusArriving_)
         AnnounceOptionFocused(*this, list_.ItemIndex());
 }

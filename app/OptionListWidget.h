@@ -76,10 +76,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void itemChanged(int item);
-    void drawGlyph(QPainter& painter, int item) const;
-    void pressItem(int item, bool inCheckArea);
-    void announceFocus() const;
+    void ItemChanged(int item);
+    void DrawGlyph(QPainter& painter, int item) const;
+    void PressItem(int item, bool inCheckArea);
+    void AnnounceFocus() const;
 
     OptionList& list_;
     int columns_;

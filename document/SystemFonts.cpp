@@ -48,25 +48,25 @@ public:
     SystemFontMetrics(FaceTable regular, FaceTable bold)
         : faces_{std::move(regular), std::move(bold)} {}
 
-    bool HasGlyph(FontStyle style, char32_t c) const override { return face(style).has(c); }
+    bool HasGlyph(FontStyle style, char32_t c) const override { return Face(style).has(c); }
 
     char32_t DrawnAs(FontStyle style, char32_t c) const override {
-        const FaceTable& f = face(style);
+        const FaceTable& f = Face(style);
         return f.has(c) ? c : f.replacement;
     }
 
     double Advance(FontStyle style, char32_t c) const override {
-        const FaceTable& f = face(style);
+        const FaceTable& f = Face(style);
         if (c < kFlatRange)
             return f.flatPresent[c] ? f.flatAdvance[c] : f.replacementAdvance;
         const auto it = f.otherAdvance.find(c);
         return it != f.otherAdvance.end() ? it->second : f.replacementAdvance;
     }
 
-    FaceDescriptor Descriptor(FontStyle style) const override { return face(style).descriptor; }
+    FaceDescriptor Descriptor(FontStyle style) const override { return Face(style).descriptor; }
 
 private:
-    const FaceTable& face(FontStyle style) const { return faces_[StyleIndex(style)]; }
+    const FaceTable& Face(FontStyle style) const { return faces_[StyleIndex(style)]; }
 
     std::array<FaceTable, kFontStyleCount> faces_;
 };

@@ -19,8 +19,8 @@ void OptionList::SetCheckedIndex(int v) {
     const int previous = checked_;
     checked_ = option;
     if (previous >= 0)
-        notifyItem(previous);
-    notifyItem(option);
+        NotifyItem(previous);
+    NotifyItem(option);
     if (OnStateChange)
         OnStateChange(*this, option);
 }
@@ -29,7 +29,7 @@ void OptionList::SetOptionEnabled(int i, bool enabled) {
     if (enabled_[i] == enabled)
         return;
     enabled_[i] = enabled;
-    notifyItem(i);
+    NotifyItem(i);
 }
 
 bool OptionList::Toggle(int i) {
@@ -43,7 +43,7 @@ void OptionList::SetItemIndex(int i) {
     if (i == itemIndex_)
         return;
     itemIndex_ = i;
-    notifyItem(-1);
+    NotifyItem(-1);
 }
 
 void OptionList::ReportCheckedOption() {
@@ -51,7 +51,7 @@ void OptionList::ReportCheckedOption() {
         OnStateChange(*this, checked_);
 }
 
-void OptionList::notifyItem(int item) const {
+void OptionList::NotifyItem(int item) const {
     if (OnItemChange)
         OnItemChange(item);
 }

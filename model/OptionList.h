@@ -59,7 +59,7 @@ public:
     ItemChangeHandler OnItemChange;    // the view's repaint
 
 private:
-    void notifyItem(int item) const;
+    void NotifyItem(int item) const;
 
     int tag_;
     std::vector<std::string_view> texts_;

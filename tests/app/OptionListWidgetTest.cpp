@@ -285,11 +285,11 @@ TEST(OptionListWidgetTest, TheGlyphShowsTheCheckedOption) {
 }
 
 TEST(OptionListWidgetTest, TextWiderThanItsAreaStopsAtTheColumnsEdge) {
-    constexpr std::array<std::string_view, 2> wide{
+    constexpr std::array<std::string_view, 2> kWide{
         "очень длинный текст, которому одной колонки мало", "два"};
-    constexpr std::array<std::string_view, 2> narrow{"один", "два"};
-    ListUnderTest t(kOneRow, wide);
-    ListUnderTest reference(kOneRow, narrow);
+    constexpr std::array<std::string_view, 2> kNarrow{"один", "два"};
+    ListUnderTest t(kOneRow, kWide);
+    ListUnderTest reference(kOneRow, kNarrow);
     ASSERT_TRUE(t.active && reference.active);
     t.widget->clearFocus();
     reference.widget->clearFocus();

@@ -610,7 +610,7 @@ public:
         std::locale::global(cppLocale_);
         unsetenv("LOCPATH");
     }
-    bool cSwitched() const { return cSwitched_; }
+    bool CSwitched() const { return cSwitched_; }
 
 private:
     std::locale cppLocale_;
@@ -654,7 +654,7 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
     const TempDir scratch;
     {
         const CommaLocale comma(scratch.path());
-        if (!comma.cSwitched())
+        if (!comma.CSwitched())
             std::cout << "note: no comma locale for C; C++ locale only\n";
         for (const Case& c : cases) {
             std::string out;

@@ -29,8 +29,8 @@ std::vector<int> SelectionEntries(const Questionnaire& q) {
 class ShownWindow : public ::testing::Test {
 protected:
     ShownWindow() { window.Show(); }
-    Questionnaire& q() { return window.questionnaire; }
-    int checked(int parameter) { return q().List(parameter).CheckedIndex(); }
+    Questionnaire& Model() { return window.questionnaire; }
+    int Checked(int parameter) { return Model().List(parameter).CheckedIndex(); }
 
     PlainWindow window;
 };
@@ -114,7 +114,7 @@ TEST_F(ShownWindow, NotificationOrderForTwoThousandAmperes) {
     };
     std::vector<Report> reports;
     for (int i = 0; i < kParameterCount; ++i) {
-        OptionList& list = q().List(i);
+        OptionList& list = Model().List(i);
         list.OnStateChange = [this, &reports, handler = list.OnStateChange](OptionList& sender,
                                                                             int index) {
             reports.push_back({sender.Tag(), sender.CheckedIndex(), window.orderCode.text});
@@ -135,13 +135,13 @@ TEST_F(ShownWindow, NotificationOrderForTwoThousandAmperes) {
 
 TEST_F(ShownWindow, ForcedDistanceStaysWhenTheSmallerOnesReturn) {
     window.Click(BreakingCurrent, 3);
-    EXPECT_EQ(checked(PhaseDistance), 2);
-    EXPECT_EQ(checked(TerminalDistance), 1);
+    EXPECT_EQ(Checked(PhaseDistance), 2);
+    EXPECT_EQ(Checked(TerminalDistance), 1);
     window.Click(BreakingCurrent, 0);
     window.Click(RatedCurrent, 0);
-    EXPECT_EQ(Availability(q().List(PhaseDistance)), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(checked(PhaseDistance), 2);
-    EXPECT_EQ(checked(TerminalDistance), 1);
+    EXPECT_EQ(Availability(Model().List(PhaseDistance)), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Checked(PhaseDistance), 2);
+    EXPECT_EQ(Checked(TerminalDistance), 1);
 }
 
 // Clicks that change nothing: an unavailable option, the checked option, a single-option
@@ -161,16 +161,16 @@ TEST_F(ShownWindow, ClicksThatChangeNoSelection) {
     };
     for (const Case& c : cases) {
         const int writes = window.orderCode.writes;
-        const std::vector<int> before = CheckedIndices(q());
+        const std::vector<int> before = CheckedIndices(Model());
         window.Click(c.parameter, c.item);
-        EXPECT_EQ(CheckedIndices(q()), before) << c.name;
+        EXPECT_EQ(CheckedIndices(Model()), before) << c.name;
         EXPECT_EQ(window.orderCode.writes, writes) << c.name;
     }
     window.Click(RatedCurrent, 3);  // "150 mm" and "210 mm" become unavailable
     const int writes = window.orderCode.writes;
     window.Click(PhaseDistance, 0);
-    EXPECT_EQ(checked(PhaseDistance), 2) << "unavailable phase distance";
-    EXPECT_EQ(q().List(PhaseDistance).ItemIndex(), 0) << "the option still becomes current";
+    EXPECT_EQ(Checked(PhaseDistance), 2) << "unavailable phase distance";
+    EXPECT_EQ(Model().List(PhaseDistance).ItemIndex(), 0) << "the option still becomes current";
     EXPECT_EQ(window.orderCode.writes, writes);
 }
 
