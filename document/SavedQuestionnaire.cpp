@@ -1,12 +1,8 @@
 #include "SavedQuestionnaire.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
-#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <utility>
 
-#include <exception>
-
+#include "PdfAttachment.h"
 #include "PdfDocument.h"
 
 namespace vvgron {
@@ -18,25 +14,18 @@ bool LooksLikePdf(std::string_view bytes) {
 
 Result<std::string> AttachedAnswers(std::string_view pdf) {
     const std::string name(kAnswersFileName);
-    try {
-        QPDF reader;
-        reader.setSuppressWarnings(true);
-        reader.processMemoryFile("questionnaire.pdf", pdf.data(), pdf.size());
-        QPDFEmbeddedFileDocumentHelper attachments(reader);
-        const std::shared_ptr<QPDFFileSpecObjectHelper> spec = attachments.getEmbeddedFile(name);
-        QPDFObjectHandle stream;
-        if (spec)
-            stream = spec->getEmbeddedFileStream();
-        if (!spec || !stream.isStream()) {
+    PdfAttachment attachment = ReadPdfAttachment(pdf, name);
+    switch (attachment.status) {
+        case PdfAttachment::Status::Found:
+            return std::move(attachment.data);
+        case PdfAttachment::Status::Missing:
             return Error{"в PDF нет вложенного файла " + name +
                          ": это не опросный лист, сохранённый программой"};
-        }
-        const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-        return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-    } catch (const std::exception&) {
-        // qpdf's own reason is English and names its internals; the user needs only this.
-        return Error{"файл повреждён: его не удаётся прочитать как PDF"};
+        case PdfAttachment::Status::Unreadable:
+            break;
     }
+    // qpdf's own reason is English and names its internals; the user needs only this.
+    return Error{"файл повреждён: его не удаётся прочитать как PDF"};
 }
 
 Result<Answers> ReadQuestionnaireInput(std::string_view bytes) {
