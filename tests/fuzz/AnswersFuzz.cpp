@@ -1,6 +1,6 @@
-// The answers file as a batch job may hand it over: any bytes. Parsing never throws or
-// crashes; answers read back from their own file are the same answers; applied to the window
-// they leave the rules' state consistent, and that state written out and read again
+// The answers file or saved questionnaire as a batch job may hand it over: any bytes. Reading
+// never throws or crashes; answers read back from their own file are the same answers; applied to
+// the window they leave the rules' state consistent, and that state written out and read again
 // reproduces it.
 #include <cstddef>
 #include <cstdint>
@@ -8,12 +8,13 @@
 
 #include "FuzzCheck.h"
 #include "PlainControls.h"
+#include "SavedQuestionnaire.h"
 #include "Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vvgron;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto answers = ParseAnswers(text);
+    const auto answers = ReadQuestionnaireInput(text);
     if (!answers) {
         FuzzCheck(!answers.error().message.empty(), "a refusal says why");
         return 0;

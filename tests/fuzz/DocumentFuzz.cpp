@@ -1,5 +1,6 @@
 // The whole document from anything a user can type and click: laying out and writing never
-// fail or crash, and every file written has a sound cross-reference table.
+// fail or crash, every file written has a sound cross-reference table, and a file saved from
+// what the window could hold reopens to the same questionnaire.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,19 +8,34 @@
 #include "DocumentInput.h"
 #include "FuzzCheck.h"
 #include "PdfCrossReferences.h"
+#include "PlainControls.h"
+#include "SavedQuestionnaire.h"
 
 // Resolves the faces before the first input, so that fontconfig's one-off allocations are not
 // taken for a leak of that input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    vvgron::QuestionnairePdfFromInput({});
+    vvgron::SaveFromInput({});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vvgron;
-    const auto pdf =
-        QuestionnairePdfFromInput(std::string_view(reinterpret_cast<const char*>(data), size));
-    FuzzCheck(pdf.ok(), "the document is built and written");
-    FuzzCheck(!CrossReferenceFault(pdf.value()).has_value(), "the cross-references are sound");
+    const auto saved = SaveFromInput(std::string_view(reinterpret_cast<const char*>(data), size));
+    FuzzCheck(saved.ok(), "the document is built and written");
+    FuzzCheck(!CrossReferenceFault(saved.value().pdf).has_value(),
+              "the cross-references are sound");
+
+    const auto answers = ReadQuestionnaireInput(saved.value().pdf);
+    FuzzCheck(answers.ok() || !WindowCouldHold(saved.value().fields), "the saved file reopens");
+    if (!answers.ok())
+        return 0;
+    PlainWindow window;
+    window.Show();
+    FuzzCheck(!ApplyAnswers(answers.value(), window), "the saved answers apply");
+    if (WindowCouldHold(saved.value().fields)) {
+        FuzzCheck(window.Fields() == saved.value().fields &&
+                      window.questionnaire.Selection() == saved.value().selection,
+                  "the saved file reopens to the same questionnaire");
+    }
     return 0;
 }

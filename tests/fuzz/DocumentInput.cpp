@@ -3,11 +3,13 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "PdfDocument.h"
 #include "PlainControls.h"
 #include "QuestionnaireDocument.h"
 #include "SystemFonts.h"
+#include "Utf8.h"
 
 namespace vvgron {
 namespace {
@@ -20,7 +22,7 @@ Result<std::shared_ptr<const FontMetrics>> CachedMetrics() {
 
 }  // namespace
 
-Result<std::string> QuestionnairePdfFromInput(std::string_view input) {
+Result<SavedInput> SaveFromInput(std::string_view input) {
     std::array<std::string_view, 7> parts{};
     for (std::size_t i = 0; i < parts.size() && !input.empty(); ++i) {
         const std::size_t end = input.find('\0');
@@ -59,8 +61,30 @@ Result<std::string> QuestionnairePdfFromInput(std::string_view input) {
         BuildQuestionnaireDocument(window.questionnaire, window.Fields(), CachedMetrics);
     if (!document)
         return document.error();
-    return WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
-                                 document.value().answers);
+    auto pdf = WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
+                                     document.value().answers);
+    if (!pdf)
+        return pdf.error();
+    return SavedInput{std::move(pdf.value()), window.Fields(), window.questionnaire.Selection()};
+}
+
+bool WindowCouldHold(const WindowFields& fields) {
+    const auto wellFormed = [](std::string_view text) {
+        return EncodeUtf8(DecodeUtf8(text)) == text;
+    };
+    for (const std::string* line : {&fields.organisation, &fields.address, &fields.contact,
+                                    &fields.note, &fields.designation, &fields.orderCode}) {
+        if (!wellFormed(*line) || line->find_first_of("\r\n") != std::string::npos)
+            return false;
+    }
+    const std::string& memo = fields.spareParts;
+    for (std::size_t i = 0; i < memo.size(); ++i) {
+        const bool crWithoutLf = memo[i] == '\r' && (i + 1 == memo.size() || memo[i + 1] != '\n');
+        const bool lfWithoutCr = memo[i] == '\n' && (i == 0 || memo[i - 1] != '\r');
+        if (crWithoutLf || lfWithoutCr)
+            return false;
+    }
+    return wellFormed(memo);
 }
 
 }  // namespace vvgron

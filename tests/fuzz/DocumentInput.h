@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "Error.h"
+#include "ReportData.h"
+#include "SelectionState.h"
 
 namespace vvgron {
 
@@ -12,7 +14,16 @@ namespace vvgron {
 // and then clicks as pairs of bytes (parameter, option, each taken modulo the count); a click
 // on an unavailable option is ignored, as the window ignores it. The next parts are typed
 // into the organisation, address, contact, note, designation and spare-parts fields.
-// Returns the PDF file, in memory, that saving the window would write.
-Result<std::string> QuestionnairePdfFromInput(std::string_view input);
+struct SavedInput {
+    std::string pdf;      // the file, in memory, that saving the window writes
+    WindowFields fields;  // what the window held when it was saved
+    SelectionState selection;
+};
+Result<SavedInput> SaveFromInput(std::string_view input);
+
+// Whether the window could have held the texts as they are in `fields`: well-formed UTF-8, no
+// line break in a single-line field, line breaks of the memo as CR LF. Only such fields come
+// back unchanged from a saved file.
+bool WindowCouldHold(const WindowFields& fields);
 
 }  // namespace vvgron

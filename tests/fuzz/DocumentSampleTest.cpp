@@ -31,11 +31,11 @@ TEST(DocumentSample, EverySeedPassesQpdfCheckAndOurOwn) {
     int seeds = 0;
     for (const auto& entry : fs::directory_iterator(VVGRON_DOCUMENT_CORPUS)) {
         SCOPED_TRACE(entry.path().filename().string());
-        const auto pdf = QuestionnairePdfFromInput(ReadFile(entry.path()));
-        ASSERT_TRUE(pdf.ok()) << pdf.error().message;
-        EXPECT_EQ(CrossReferenceFault(pdf.value()), std::nullopt);
+        const auto saved = SaveFromInput(ReadFile(entry.path()));
+        ASSERT_TRUE(saved.ok()) << saved.error().message;
+        EXPECT_EQ(CrossReferenceFault(saved.value().pdf), std::nullopt);
         const fs::path file = out / (entry.path().filename().string() + ".pdf");
-        std::ofstream(file, std::ios::binary) << pdf.value();
+        std::ofstream(file, std::ios::binary) << saved.value().pdf;
         EXPECT_EQ(QpdfCheck(file), "");
         ++seeds;
     }
