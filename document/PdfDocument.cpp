@@ -59,8 +59,8 @@ void WriteResources(PdfWriter& writer, Ref ref, const std::vector<FontSet::Writt
     for (const FontSet::Written& font : fonts) fontDictionary.Key(font.name).Reference(font.ref);
 }
 
-// The questionnaire's answers as an embedded file and its file specification; returns the
-// specification's ref.
+// The questionnaire's answers as an embedded file and the /Filespec that names it; returns
+// the /Filespec's ref.
 Ref WriteAnswersAttachment(PdfWriter& writer, std::string_view answers, std::time_t time) {
     const Ref fileRef = writer.AllocateRef();
     const Ref specRef = writer.AllocateRef();

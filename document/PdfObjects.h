@@ -232,7 +232,7 @@ private:
 // How an associated file relates to the document's content.
 enum class AFRelationship { Data };
 
-// A file specification, /Type /Filespec, of an embedded file. Texts are UTF-8; those beyond
+// The /Filespec dictionary that names an embedded file. Texts are UTF-8; those beyond
 // ASCII are written as UTF-16BE text strings.
 class FileSpec {
 public:

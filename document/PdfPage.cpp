@@ -26,9 +26,9 @@ double Component(std::uint8_t value) {
 // Rounds to the precision at which numbers are written, so that relative moves add up to
 // exactly the absolute positions.
 double RoundLikeWritten(double value) {
-    constexpr double scale = 1000;  // 10^kRealDecimals
+    constexpr double kScale = 1000;  // 10^kRealDecimals
     static_assert(pdf::kRealDecimals == 3);
-    return std::round(value * scale) / scale;
+    return std::round(value * kScale) / kScale;
 }
 
 // Draws the placed cells of one page into its content stream.

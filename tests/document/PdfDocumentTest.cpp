@@ -457,14 +457,14 @@ TEST_F(PdfFile, CarriesTheAnswersAsTheDocumentsDataAttachment) {
     ASSERT_EQ(names.size(), 2u) << catalog;
     EXPECT_EQ(names[0], "u:questionnaire.json");
     EXPECT_EQ(Member(catalog, "/AF"), json({names[1]}));
-    const json spec = Resolve(objects, names[1]);
-    const std::string streamRef = Member(Member(spec, "/EF"), "/F");
-    EXPECT_EQ(spec, json({{"/Type", "/Filespec"},
-                          {"/F", "u:questionnaire.json"},
-                          {"/UF", "u:questionnaire.json"},
-                          {"/Desc", "u:Данные опросного листа"},
-                          {"/EF", {{"/F", streamRef}, {"/UF", streamRef}}},
-                          {"/AFRelationship", "/Data"}}));
+    const json fileSpec = Resolve(objects, names[1]);
+    const std::string streamRef = Member(Member(fileSpec, "/EF"), "/F");
+    EXPECT_EQ(fileSpec, json({{"/Type", "/Filespec"},
+                              {"/F", "u:questionnaire.json"},
+                              {"/UF", "u:questionnaire.json"},
+                              {"/Desc", "u:Данные опросного листа"},
+                              {"/EF", {{"/F", streamRef}, {"/UF", streamRef}}},
+                              {"/AFRelationship", "/Data"}}));
     const json stream = Member(Member(Member(objects, "obj:" + streamRef), "stream"), "dict");
     EXPECT_EQ(Member(stream, "/Type"), "/EmbeddedFile");
     EXPECT_EQ(Member(stream, "/Subtype"), "/application/json");
