@@ -21,7 +21,8 @@ constexpr OptionRow kVersionOption{nullptr, "version", "показать вер�
 constexpr const OptionRow* kOptionRows[] = {&kHelpOption, &kVersionOption};
 
 QString UsageLine() {
-    return QStringLiteral("Использование: %1 [ПАРАМЕТРЫ]\n").arg(QLatin1String(kWindowProgram));
+    return QStringLiteral("Использование: %1 [ПАРАМЕТРЫ] [ФАЙЛ.pdf]\n")
+        .arg(QLatin1String(kWindowProgram));
 }
 
 QStringList NamesOf(const OptionRow& row) {
@@ -36,7 +37,8 @@ QString HelpText() {
     QString text = UsageLine();
     text += QStringLiteral(
         "Открывает окно опросного листа ВВ-ГРОН-10: данные организации, 24 технических\n"
-        "параметра выключателя, количество и примечание; опросный лист сохраняется в PDF.\n\n");
+        "параметра выключателя, количество и примечание; опросный лист сохраняется в PDF.\n"
+        "ФАЙЛ.pdf — сохранённый опросный лист, который окно откроет при запуске.\n\n");
     for (const OptionRow* row : kOptionRows) {
         QString names;
         if (row->shortName != nullptr)
@@ -52,7 +54,9 @@ StartRequest Refuse(const QString& message) {
     return {false,
             QStringLiteral("%1: %2\n").arg(QLatin1String(kWindowProgram), message) + UsageLine() +
                 QStringLiteral("Подробнее: %1 --help\n").arg(QLatin1String(kWindowProgram)),
-            true, kExitBadCommandLine};
+            true,
+            kExitBadCommandLine,
+            {}};
 }
 
 }  // namespace
@@ -72,18 +76,22 @@ StartRequest ParseCommandLine(const QStringList& arguments) {
         return Refuse(QStringLiteral("у параметров программы нет значений"));
     }
     if (parser.isSet(QString::fromUtf8(kHelpOption.longName)))
-        return {false, HelpText(), false, 0};
+        return {false, HelpText(), false, 0, {}};
     if (parser.isSet(QString::fromUtf8(kVersionOption.longName))) {
         return {false,
                 QStringLiteral("%1 %2\n").arg(QLatin1String(kWindowProgram),
                                               QStringLiteral(VVGRON_VERSION)),
-                false, 0};
+                false,
+                0,
+                {}};
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        return Refuse(
-            QStringLiteral("лишний аргумент «%1»").arg(parser.positionalArguments().first()));
-    }
-    return {};
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return Refuse(QStringLiteral("лишний аргумент «%1»").arg(files.at(1)));
+    StartRequest request;
+    if (!files.isEmpty())
+        request.fileToOpen = files.first();
+    return request;
 }
 
 }  // namespace vvgron

@@ -16,10 +16,12 @@ struct StartRequest {
     QString text;                  // help, version, or a message with the short usage
     bool toStandardError = false;  // where `text` goes
     int exitStatus = 0;            // 0 for help and version, 2 for a wrong command line
+    QString fileToOpen;            // a saved questionnaire to open in the window; may be empty
 };
 
-// Reads `arguments` as main receives them, the program's name first. Accepts "-h"/"--help"
-// and "--version"; anything else gives a message and the short usage with status 2.
+// Reads `arguments` as main receives them, the program's name first. Accepts "-h"/"--help",
+// "--version" and one saved questionnaire to open; anything else gives a message and the
+// short usage with status 2.
 StartRequest ParseCommandLine(const QStringList& arguments);
 
 }  // namespace vvgron

@@ -1,15 +1,19 @@
 #include "MainFrm.h"
 
+#include <exception>
 #include <span>
 #include <vector>
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,8 +21,12 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QUrl>
 
 #include "OptionListWidget.h"
+#include "PlainControls.h"
+#include "SavedQuestionnaire.h"
+#include "SystemReason.h"
 #include "Utf8.h"
 
 // A static library registers its resources itself; this must stand outside any namespace.
@@ -75,10 +83,14 @@ constexpr Placement kOrganisation[] = {
 // Quantity, designation, the hidden order code and the buttons in Panel1.
 constexpr QSize kBottomPanelArea{968, 62};
 constexpr Placement kBottomPanel[] = {
-    {"Label7", 0, 9, 81, 13, kLeft | kTop, true},     {"SpinEdit1", 91, 6, 121, 22, kLeft | kTop},
-    {"Label2", 224, 10, 189, 13, kLeft | kTop, true}, {"Edit2", 424, 6, 201, 21, kLeft | kTop},
-    {"Edit1", 680, 6, 209, 21, kLeft | kTop},         {"Button1", 0, 35, 121, 25, kLeft | kBottom},
+    {"Label7", 0, 9, 81, 13, kLeft | kTop, true},
+    {"SpinEdit1", 91, 6, 121, 22, kLeft | kTop},
+    {"Label2", 224, 10, 189, 13, kLeft | kTop, true},
+    {"Edit2", 424, 6, 201, 21, kLeft | kTop},
+    {"Edit1", 680, 6, 209, 21, kLeft | kTop},
+    {"Button1", 0, 35, 121, 25, kLeft | kBottom},
     {"Button2", 893, 35, 75, 25, kRight | kBottom},
+    {"Button3", 129, 35, 121, 25, kLeft | kBottom},
 };
 
 // How a row shows its parameter's caption: as the caption cell's own one-line caption, or as
@@ -249,7 +261,8 @@ public:
 MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
     : questionnaire_(*this),
       ownPrompts_(prompts != nullptr ? nullptr : std::make_unique<DialogSavePrompts>(this)),
-      saveFlow_(prompts != nullptr ? *prompts : *ownPrompts_, std::move(loadMetrics)) {
+      prompts_(prompts != nullptr ? *prompts : *ownPrompts_),
+      saveFlow_(prompts_, std::move(loadMetrics)) {
     InitAppResources();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(FromUtf8(kMainFormCaption));
@@ -359,10 +372,15 @@ void MainForm::CreateBlocks() {
     saveButton_->setIconSize(QSize(16, 16));
     closeButton_ = new QPushButton(QStringLiteral("Закрыть"), bottomPanel);
     closeButton_->setObjectName(QStringLiteral("Button2"));
+    openButton_ = new QPushButton(QStringLiteral("Открыть pdf"), bottomPanel);
+    openButton_->setObjectName(QStringLiteral("Button3"));
     // Enter presses the focused button, as Space does.
-    for (QPushButton* button : {saveButton_, closeButton_}) button->setAutoDefault(true);
+    for (QPushButton* button : {saveButton_, openButton_, closeButton_})
+        button->setAutoDefault(true);
     connect(saveButton_, &QPushButton::clicked, this, &MainForm::Button1Click);
     connect(closeButton_, &QPushButton::clicked, this, &MainForm::Button2Click);
+    connect(openButton_, &QPushButton::clicked, this, &MainForm::Button3Click);
+    setAcceptDrops(true);
 }
 
 void MainForm::CreateRows(QWidget& rowsParent) {
@@ -420,9 +438,9 @@ void MainForm::CreateRows(QWidget& rowsParent) {
 }
 
 void MainForm::SetKeyboardOrder() {
-    std::vector<QWidget*> order{closeButton_,      saveButton_,    orderCodeField_,
-                                designationField_, quantityField_, organisationField_,
-                                addressField_,     contactField_};
+    std::vector<QWidget*> order{closeButton_,       saveButton_,       openButton_,
+                                orderCodeField_,    designationField_, quantityField_,
+                                organisationField_, addressField_,     contactField_};
     for (int parameter : kListKeyboardOrder) {
         order.push_back(listWidgets_[parameter]);
         if (parameter == SparePartsKit)
@@ -488,7 +506,76 @@ WindowFields MainForm::Fields() const {
 }
 
 void MainForm::Button1Click() {
-    saveFlow_.Save(questionnaire_, Fields());
+    if (saveFlow_.Save(questionnaire_, Fields()))
+        unchangedState_ = CurrentState();
+}
+
+void MainForm::Button3Click() {
+    if (const std::optional<std::string> path = prompts_.AskOpenFileName())
+        OpenFile(*path);
+}
+
+Answers MainForm::CurrentState() const {
+    return AnswersOf(Fields(), questionnaire_.Selection());
+}
+
+bool MainForm::Modified() const {
+    return unchangedState_ && CurrentState() != *unchangedState_;
+}
+
+bool MainForm::OpenFile(const std::string& path) {
+    // Nothing may escape into the event loop: an exhausted memory, say, ends in the error box.
+    try {
+        return OpenFileOnce(path);
+    } catch (const std::exception& failure) {
+        prompts_.ShowError("Не удалось открыть файл «" + path + "»: " + failure.what());
+        return false;
+    }
+}
+
+bool MainForm::OpenFileOnce(const std::string& path) {
+    const auto refuse = [this, &path](const std::string& reason) {
+        prompts_.ShowError("Не удалось открыть файл «" + path + "»: " + reason);
+        return false;
+    };
+    std::string bytes;
+    if (const std::optional<int> error = ReadWholeFile(path, bytes))
+        return refuse(SystemReason(*error));
+    const Result<Answers> answers = ReadQuestionnaireInput(bytes);
+    if (!answers)
+        return refuse(answers.error().message);
+    // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.
+    const Result<Answers> state = FreshWindowState(answers.value());
+    if (!state)
+        return refuse(state.error().message);
+    if (Modified() && !prompts_.ConfirmReplace())
+        return false;
+
+    if (const std::optional<Error> error = ApplyAnswers(state.value(), questionnaire_, *this))
+        return refuse(error->message);
+    organisationField_->SetText(state.value().organisation);
+    addressField_->SetText(state.value().address);
+    contactField_->SetText(state.value().contact);
+    noteField_->SetText(state.value().note);
+    quantityField_->setValue(state.value().quantity);
+    for (OptionListWidget* shown : listWidgets_) shown->AnnounceChangedReasons();
+    saveFlow_.Remember(path);
+    unchangedState_ = CurrentState();
+    return true;
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.constFirst().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    OpenFile(urls.constFirst().toLocalFile().toStdString());
 }
 
 void MainForm::Button2Click() {
@@ -501,6 +588,7 @@ void MainForm::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     questionnaire_.FormShow();
+    unchangedState_ = CurrentState();
     if (focusWidget() == nullptr)
         closeButton_->setFocus(Qt::OtherFocusReason);
 }

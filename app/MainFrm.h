@@ -4,10 +4,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <QWidget>
 
+#include "Answers.h"
 #include "Controls.h"
 #include "Questionnaire.h"
 #include "ReportData.h"
@@ -57,11 +60,26 @@ public:
     void Button1Click();
     // The close button: closes the window without asking anything.
     void Button2Click();
+    // The open button "Открыть pdf": asks for a saved questionnaire and opens it.
+    void Button3Click();
+
+    // Fills the window from the saved questionnaire (or answers file) at `path`, as the user's
+    // clicks and typing would: first on a fresh headless questionnaire, so that a file that
+    // cannot be opened shows the error box "Ошибка" with its reason and changes nothing; then,
+    // after asking when the data entered were changed, on this window, the typed designation
+    // last. The next save offers `path`. Returns whether the window was filled.
+    bool OpenFile(const std::string& path);
+
+    // Whether the data differ from those at the first show or at the last open or save.
+    bool Modified() const;
 
 protected:
     // The first show runs the model's show handler and puts the focus on the close button.
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A single local file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class RowPanel;
@@ -72,15 +90,21 @@ private:
     void CreateRows(QWidget& rowsParent);
     void SetKeyboardOrder();
     void PlaceBlocks();
+    bool OpenFileOnce(const std::string& path);
+    // The window's data as a saved file carries them.
+    Answers CurrentState() const;
 
     Questionnaire questionnaire_;
     std::unique_ptr<SavePrompts> ownPrompts_;
+    SavePrompts& prompts_;
     SaveFlow saveFlow_;
     bool shown_ = false;
+    std::optional<Answers> unchangedState_;  // at the first show, the last open or save
 
     QScrollArea* rowsScrollBox_ = nullptr;                          // ScrollBox1
     QPushButton* saveButton_ = nullptr;                             // Button1
     QPushButton* closeButton_ = nullptr;                            // Button2
+    QPushButton* openButton_ = nullptr;                             // Button3
     QSpinBox* quantityField_ = nullptr;                             // SpinEdit1
     LineField* orderCodeField_ = nullptr;                           // Edit1, hidden
     LineField* designationField_ = nullptr;                         // Edit2

@@ -28,6 +28,23 @@ std::optional<std::string> DialogSavePrompts::AskFileName(const std::string& ini
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
+std::optional<std::string> DialogSavePrompts::AskOpenFileName() {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Файл Adobe PDF (*.pdf)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+bool DialogSavePrompts::ConfirmReplace() {
+    return QMessageBox::question(parent_, QStringLiteral("Открыть pdf"),
+                                 QStringLiteral("Заменить введённые данные данными из файла?"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void DialogSavePrompts::ShowError(const std::string& text) {
     QMessageBox::critical(parent_, QStringLiteral("Ошибка"), QString::fromStdString(text));
 }
@@ -52,9 +69,9 @@ void DialogSavePrompts::EndProgress() {
 SaveFlow::SaveFlow(SavePrompts& prompts, MetricsLoader loadMetrics)
     : prompts_(prompts), loadMetrics_(std::move(loadMetrics)) {}
 
-void SaveFlow::Save(const Questionnaire& questionnaire, const WindowFields& fields) {
+bool SaveFlow::Save(const Questionnaire& questionnaire, const WindowFields& fields) {
     if (running_)
-        return;
+        return false;
     running_ = true;
     struct Finish {
         bool& running;
@@ -63,14 +80,15 @@ void SaveFlow::Save(const Questionnaire& questionnaire, const WindowFields& fiel
 
     // Nothing may escape into the event loop: an exhausted memory, say, ends in the error box.
     try {
-        SaveOnce(questionnaire, fields);
+        return SaveOnce(questionnaire, fields);
     } catch (const std::exception& failure) {
         prompts_.EndProgress();
         ShowErrors(failure.what());
+        return false;
     }
 }
 
-void SaveFlow::SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields) {
+bool SaveFlow::SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields) {
     SaveSteps steps;
     steps.loadMetrics = loadMetrics_;
     // The chosen path is remembered before the file is written, so a failed write offers it.
@@ -87,6 +105,7 @@ void SaveFlow::SaveOnce(const Questionnaire& questionnaire, const WindowFields& 
     const SaveOutcome outcome = SaveQuestionnaire(questionnaire, fields, steps);
     if (outcome.error)
         ShowErrors(outcome.error->message);
+    return outcome.written;
 }
 
 void SaveFlow::ShowErrors(const std::string& errors) {

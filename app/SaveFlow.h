@@ -16,10 +16,15 @@ class QWidget;
 
 namespace vvgron {
 
-// The dialogs of a save, behind an interface so that tests answer them without windows.
+// The dialogs of a save and of an open, behind an interface so that tests answer them without
+// windows.
 class SavePrompts {
 public:
     virtual ~SavePrompts() = default;
+    // Asks for a saved questionnaire to open; the chosen full path, or nothing on a cancel.
+    virtual std::optional<std::string> AskOpenFileName() = 0;
+    // Asks whether the data entered may be replaced by a file's; true to replace them.
+    virtual bool ConfirmReplace() = 0;
     // Asks for the PDF file to write, offering `initial` (a full path, or empty); the chosen
     // full path, or nothing when the user cancels.
     virtual std::optional<std::string> AskFileName(const std::string& initial) = 0;
@@ -31,14 +36,17 @@ public:
     virtual void EndProgress() = 0;
 };
 
-// The real dialogs: the save-file dialog, the critical message box "Ошибка" and a window-modal
-// progress window "Экспорт страницы %d", all over `parent`.
+// The real dialogs: the save-file and open-file dialogs, the question before data are replaced,
+// the critical message box "Ошибка" and a window-modal progress window "Экспорт страницы %d",
+// all over `parent`.
 class DialogSavePrompts : public SavePrompts {
 public:
     explicit DialogSavePrompts(QWidget* parent);
     ~DialogSavePrompts() override;
 
     std::optional<std::string> AskFileName(const std::string& initial) override;
+    std::optional<std::string> AskOpenFileName() override;
+    bool ConfirmReplace() override;
     void ShowError(const std::string& text) override;
     void ShowProgress(int page, int pageCount) override;
     void EndProgress() override;
@@ -60,13 +68,16 @@ public:
     // asks for the file with the remembered name; a cancel ends silently. The chosen path is
     // remembered before the file is written; a failed write shows the error box. Returns at
     // once, doing nothing, while another save is running (a dialog may spin the event loop).
-    void Save(const Questionnaire& questionnaire, const WindowFields& fields);
+    // Returns whether the file was written.
+    bool Save(const Questionnaire& questionnaire, const WindowFields& fields);
 
-    // The full path confirmed at the last save; empty until then.
+    // The full path confirmed at the last save or given to Remember; empty until then.
     const std::string& RememberedFileName() const { return fileName_; }
+    // The name that the next save offers: the file that the window was filled from.
+    void Remember(const std::string& path) { fileName_ = path; }
 
 private:
-    void SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields);
+    bool SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields);
     void ShowErrors(const std::string& errors);
 
     SavePrompts& prompts_;

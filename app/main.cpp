@@ -29,5 +29,7 @@ int main(int argc, char* argv[]) {
 
     vvgron::MainForm mainForm;
     mainForm.show();
+    if (!request.fileToOpen.isEmpty())
+        mainForm.OpenFile(request.fileToOpen.toStdString());
     return QApplication::exec();
 }

@@ -1,11 +1,40 @@
 #include "SavedQuestionnaire.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 
 #include "PdfAttachment.h"
 #include "PdfDocument.h"
 
 namespace vvgron {
+
+std::optional<int> ReadWholeFile(const std::string& path, std::string& text) {
+    const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    std::optional<int> error;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        error = EISDIR;
+    char buffer[65536];
+    while (!error) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd != STDIN_FILENO)
+        close(fd);
+    return error;
+}
 
 bool LooksLikePdf(std::string_view bytes) {
     const std::size_t start = bytes.find_first_not_of(" \t\r\n\f");

@@ -1,6 +1,7 @@
 // Opening what a questionnaire was saved as: an answers file, or a PDF that carries one.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@
 #include "Error.h"
 
 namespace vvgron {
+
+// Reads the whole file at `path` ("-": standard input) into `bytes`; the errno value of the
+// failed open or read otherwise (EISDIR for a folder).
+std::optional<int> ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Whether `bytes` are a PDF file: they start with "%PDF-" (after white space, if any).
 bool LooksLikePdf(std::string_view bytes);

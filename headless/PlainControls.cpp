@@ -56,4 +56,12 @@ std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window) {
     return std::nullopt;
 }
 
+Result<Answers> FreshWindowState(const Answers& answers) {
+    PlainWindow window;
+    window.Show();
+    if (auto error = ApplyAnswers(answers, window))
+        return *error;
+    return AnswersOf(window.Fields(), window.questionnaire.Selection());
+}
+
 }  // namespace vvgron

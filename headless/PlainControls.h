@@ -95,4 +95,9 @@ public:
 // fields and the quantity, so that its Fields() are what the save reads.
 std::optional<Error> ApplyAnswers(const Answers& answers, PlainWindow& window);
 
+// The whole state that `answers` give a fresh window: every selection, the fields, the memo's
+// text and the designation as they then stand. Applied to a window in any state, it leaves
+// that window as the answers leave a fresh one; what a fresh window refuses is the error.
+Result<Answers> FreshWindowState(const Answers& answers);
+
 }  // namespace vvgron

@@ -1,10 +1,5 @@
 #include "Batch.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,31 +12,6 @@
 
 namespace vvgron {
 namespace {
-
-// The whole input, or the errno value of the failed open or read.
-std::optional<int> ReadAll(const std::string& path, std::string& text) {
-    const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    std::optional<int> error;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        error = EISDIR;
-    char buffer[65536];
-    while (!error) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (fd != STDIN_FILENO)
-        close(fd);
-    return error;
-}
 
 nlohmann::ordered_json Report(const PlainWindow& window) {
     nlohmann::ordered_json out;
@@ -70,7 +40,7 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
                          const MetricsLoader& loadMetrics) {
     InputOutcome outcome;
     std::string bytes;
-    if (const std::optional<int> error = ReadAll(input, bytes)) {
+    if (const std::optional<int> error = ReadWholeFile(input, bytes)) {
         outcome.status = kExitBadInput;
         outcome.message =
             "не удалось прочитать файл ответов «" + input + "»: " + SystemReason(*error);

@@ -22,13 +22,18 @@ TEST(CommandLine, RequestsAndRefusals) {
     };
     const Case cases[] = {
         {{}, true, 0, false, ""},
-        {{"--help"}, false, 0, false, "Использование: vvgron-questionnaire [ПАРАМЕТРЫ]\n"},
+        {{"--help"},
+         false,
+         0,
+         false,
+         "Использование: vvgron-questionnaire [ПАРАМЕТРЫ] [ФАЙЛ.pdf]\n"},
         {{"-h"}, false, 0, false, "  --version      показать версию программы и выйти\n"},
         {{"--version"}, false, 0, false, "vvgron-questionnaire 4.0.0.0\n"},
         {{"--bogus"}, false, 2, true, "vvgron-questionnaire: неизвестный параметр «--bogus»\n"},
         {{"-x"}, false, 2, true, "неизвестный параметр «-x»"},
         {{"--help=all"}, false, 2, true, "у параметров программы нет значений"},
-        {{"answers.json"}, false, 2, true, "лишний аргумент «answers.json»"},
+        {{"saved.pdf"}, true, 0, false, ""},
+        {{"saved.pdf", "other.pdf"}, false, 2, true, "лишний аргумент «other.pdf»"},
     };
     for (const Case& c : cases) {
         const QString shown = c.args.join(' ');
@@ -43,6 +48,8 @@ TEST(CommandLine, RequestsAndRefusals) {
         EXPECT_EQ(request.text.endsWith("Подробнее: vvgron-questionnaire --help\n"),
                   c.exitStatus == 2)
             << request.text.toStdString();
+        EXPECT_EQ(request.fileToOpen, c.openWindow && !c.args.isEmpty() ? c.args.first() : "")
+            << shown.toStdString();
     }
 }
 

@@ -51,6 +51,7 @@ const Placed kDesignedBlocks[] = {
     {"Edit1", {680, 6, 209, 21}},
     {"Button1", {0, 35, 121, 25}},
     {"Button2", {893, 35, 75, 25}},
+    {"Button3", {129, 35, 121, 25}},
     {"Label3", {4, 4, 393, 13}},
     {"Label9", {4, 4, 393, 26}},
     {"Label10", {4, 4, 393, 13}},
@@ -143,6 +144,7 @@ TEST_F(MainFormTest, ControlsStartWithTheirInitialValues) {
     EXPECT_EQ(Child<QLabel>("Label8")->font().pixelSize(), 11);
     EXPECT_EQ(Child<QPushButton>("Button1")->text(), QStringLiteral("Сохранить в pdf"));
     EXPECT_EQ(Child<QPushButton>("Button2")->text(), QStringLiteral("Закрыть"));
+    EXPECT_EQ(Child<QPushButton>("Button3")->text(), QStringLiteral("Открыть pdf"));
     for (const char* name : {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}) {
         EXPECT_TRUE(Child<QLineEdit>(name)->isVisible()) << name;
         EXPECT_FALSE(Child<QLineEdit>(name)->isReadOnly()) << name;
@@ -303,7 +305,8 @@ TEST_F(MainFormTest, TabReachesTheLowestRowOfALowWindow) {
 }
 
 QStringList TabOrder(bool withMemo) {
-    QStringList names{"Button2", "Button1", "Edit2", "SpinEdit1", "Edit3", "Edit4", "Edit5"};
+    QStringList names{"Button2",   "Button1", "Button3", "Edit2",
+                      "SpinEdit1", "Edit3",   "Edit4",   "Edit5"};
     for (int parameter :
          {0, 1, 2, 3, 6, 9, 10, 7, 11, 12, 13, 14, 16, 20, 21, 4, 5, 17, 18, 19, 15, 22, 23, 8}) {
         names << QString::fromStdString(ListName(parameter));

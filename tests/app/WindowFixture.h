@@ -18,7 +18,7 @@
 
 namespace vvgron::testing_support {
 
-// Answers the save's dialogs from a queue and records what they were shown.
+// Answers the save's and the open's dialogs from queues and records what they were shown.
 class ScriptedPrompts : public SavePrompts {
 public:
     std::optional<std::string> AskFileName(const std::string& initial) override {
@@ -31,6 +31,17 @@ public:
         answers.pop_front();
         return answer;
     }
+    std::optional<std::string> AskOpenFileName() override {
+        if (toOpen.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = toOpen.front();
+        toOpen.pop_front();
+        return answer;
+    }
+    bool ConfirmReplace() override {
+        ++replaceAsked;
+        return replace;
+    }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowProgress(int page, int /*pageCount*/) override { pages.push_back(page); }
     void EndProgress() override { ++progressEnded; }
@@ -41,6 +52,9 @@ public:
     std::vector<std::string> errors;                 // the texts of the error boxes
     std::vector<int> pages;
     int progressEnded = 0;
+    std::deque<std::optional<std::string>> toOpen;  // the open dialog's answers
+    bool replace = true;                            // the answer to "replace the data?"
+    int replaceAsked = 0;
 };
 
 enum class Area { Check, Text };

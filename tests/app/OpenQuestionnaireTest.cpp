@@ -1,0 +1,293 @@
+// Opening a saved questionnaire in the window: by the open button, by a drop, and the
+// questions and refusals around it; a saved window reopens to the same questionnaire.
+#include <fstream>
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QUrl>
+
+#include "Answers.h"
+#include "SavedQuestionnaire.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+
+namespace vvgron {
+namespace {
+
+using testing_support::ArialMetrics;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::RunProgram;
+using testing_support::ShellQuoted;
+using testing_support::ShownWindow;
+using testing_support::TempDir;
+
+MetricsLoader Fonts() {
+    return [] { return Result<std::shared_ptr<const FontMetrics>>(ArialMetrics()); };
+}
+
+std::string PageText(const std::string& path) {
+    return RunCommand("pdftotext -raw -enc UTF-8 " + ShellQuoted(path) + " -").out;
+}
+
+// What the user does in a window before saving it.
+struct Filling {
+    const char* name;
+    std::vector<std::pair<int, int>> clicks;  // parameter, option
+    QString organisation, address, contact, note;
+    int quantity = 1;
+    std::optional<QString> memo;         // typed over the spare-parts memo
+    std::optional<QString> designation;  // typed over the designation after the clicks
+};
+
+class OpenQuestionnaire : public ShownWindow {
+protected:
+    OpenQuestionnaire() : ShownWindow(Fonts()) {}
+
+    // A questionnaire saved by the renderer from `answers`.
+    std::string SavedByRenderer(const std::string& name, const std::string& answers) {
+        const std::string input = (temp / (name + ".json")).string();
+        const std::string pdf = (temp / name).string();
+        std::ofstream(input, std::ios::binary) << answers;
+        const auto run =
+            RunProgram("vvgron-render", ShellQuoted(input) + " -o " + ShellQuoted(pdf));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return pdf;
+    }
+
+    static void ClickOn(MainForm& window, int parameter, int option) {
+        auto* list =
+            window.findChild<OptionListWidget*>(QString::fromStdString(ListName(parameter)));
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->CheckArea(option).center());
+    }
+
+    static void Fill(MainForm& window, const Filling& f) {
+        for (const auto& [parameter, option] : f.clicks) ClickOn(window, parameter, option);
+        window.findChild<QLineEdit*>("Edit3")->setText(f.organisation);
+        window.findChild<QLineEdit*>("Edit4")->setText(f.address);
+        window.findChild<QLineEdit*>("Edit5")->setText(f.contact);
+        window.findChild<QLineEdit*>("Edit6")->setText(f.note);
+        window.findChild<QSpinBox*>("SpinEdit1")->setValue(f.quantity);
+        if (f.memo)
+            window.findChild<QPlainTextEdit*>("Memo1")->setPlainText(*f.memo);
+        if (f.designation)
+            window.findChild<QLineEdit*>("Edit2")->setText(*f.designation);
+    }
+
+    const TempDir temp;
+};
+
+// Several windows saved and reopened in a fresh window: the same selections, fields and page
+// text; the renderer reads the file that the reopened window saves to the same codes.
+TEST_F(OpenQuestionnaire, ASavedWindowReopensToTheSameQuestionnaire) {
+    const Filling fillings[] = {
+        {"defaults", {}, "", "", "", "", 1, std::nullopt, std::nullopt},
+        {"withdrawable with spare parts",
+         {{Execution, 1}, {RatedCurrent, 3}, {SparePartsKit, 1}},
+         "ООО «Северная энергия»",
+         "г. Вологда",
+         "Иванова М. П.",
+         "в IV квартале",
+         4,
+         "Втычные контакты — 6 шт.\nРукоятка взвода — 1 шт.",
+         std::nullopt},
+        {"typed designation",
+         {{BreakingCurrent, 3}},
+         "",
+         "",
+         "",
+         "",
+         1,
+         std::nullopt,
+         "ВВ-ГРОН особый"},
+        {"prompt left in the memo",
+         {{SparePartsKit, 1}},
+         "",
+         "",
+         "",
+         "",
+         2,
+         std::nullopt,
+         std::nullopt},
+        {"quotes, brackets and characters beyond the code page",
+         {{MotorDriveVoltage, 1}, {OperatingVoltage, 3}},
+         "ООО \"Кавычки\" 'и' «ёлочки»",
+         "ул. [1] {2} (3) \\ /",
+         "Zoë Ωmega 漢字 😀",
+         "3×240 мм² — ≤ 5 %, №",
+         999999,
+         "\"ЗИП\" [1]\n\\n не перевод строки",
+         "ВВ-ГРОН \"x\" [y]"},
+    };
+    for (const Filling& f : fillings) {
+        SCOPED_TRACE(f.name);
+        const std::string first = (temp / "first.pdf").string();
+        const std::string second = (temp / "second.pdf").string();
+        MainForm filled(&prompts, Fonts());
+        filled.show();
+        Fill(filled, f);
+        prompts.answers = {first};
+        filled.Button1Click();
+        ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+
+        MainForm reopened(&prompts, Fonts());
+        reopened.show();
+        prompts.toOpen = {first};
+        reopened.Button3Click();
+        ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+        EXPECT_EQ(reopened.Model().Selection(), filled.Model().Selection());
+        EXPECT_EQ(reopened.Fields(), filled.Fields());
+        EXPECT_FALSE(reopened.Modified());
+
+        prompts.answers = {second};
+        reopened.Button1Click();
+        EXPECT_EQ(prompts.offered.back(), first);  // the opened file is the name offered
+        EXPECT_EQ(PageText(second), PageText(first));
+        const auto run = RunProgram("vvgron-render", ShellQuoted(second));
+        EXPECT_EQ(run.out,
+                  "Код для заказа: " + filled.Fields().orderCode +
+                      "\nУсловное обозначение выключателя: " + filled.Fields().designation + "\n");
+    }
+}
+
+// A file that cannot be opened shows the error box and changes nothing, the name offered at
+// the next save included.
+TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
+    const std::string saved = SavedByRenderer("saved.pdf", "{}");
+    const std::string bytes = ReadFile(saved);
+    const auto write = [this](const char* name, std::string_view content) {
+        const std::string path = (temp / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    };
+    const std::string altered = (temp / "altered.pdf").string();
+    const std::string attachment =
+        write("altered.json",
+              R"({"order_code": "ВВГРОН2А10010630У31С00000", "selections": {"Execution": 1}})");
+    RunCommand("qpdf " + ShellQuoted(saved) + " --add-attachment " + ShellQuoted(attachment) +
+               " --key=questionnaire.json --replace -- " + ShellQuoted(altered));
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing file", (temp / "missing.pdf").string(), "нет такого файла или папки"},
+        {"damaged PDF", write("half.pdf", bytes.substr(0, bytes.size() / 2)), "файл повреждён"},
+        {"PDF without answers",
+         [&] {
+             const std::string path = (temp / "empty.pdf").string();
+             RunCommand("qpdf --empty " + ShellQuoted(path));
+             return path;
+         }(),
+         "в PDF нет вложенного файла questionnaire.json"},
+        {"answers that do not fit", altered, "выбранные варианты дают «ВВГРОН2А10010630У31В00000»"},
+        {"a selection the rules refuse",
+         write("refused.json", R"({"selections": {"PhaseDistance": "150 mm", "RatedCurrent": 3}})"),
+         "выбор «PhaseDistance»"},
+    };
+    Click(RatedCurrent, 2);
+    Child<QLineEdit>("Edit3")->setText(QStringLiteral("Наша организация"));
+    const WindowFields before = form.Fields();
+    const SelectionState selection = form.Model().Selection();
+    for (const Case& c : cases) {
+        prompts.errors.clear();
+        EXPECT_FALSE(form.OpenFile(c.path)) << c.name;
+        ASSERT_EQ(prompts.errors.size(), 1u) << c.name;
+        EXPECT_EQ(prompts.errors[0].rfind("Не удалось открыть файл «" + c.path + "»: ", 0), 0u)
+            << prompts.errors[0];
+        EXPECT_NE(prompts.errors[0].find(c.reason), std::string::npos) << prompts.errors[0];
+        EXPECT_EQ(form.Fields(), before) << c.name;
+        EXPECT_EQ(form.Model().Selection(), selection) << c.name;
+        EXPECT_EQ(form.Saving().RememberedFileName(), "") << c.name;
+    }
+    EXPECT_EQ(prompts.replaceAsked, 0);  // nothing to replace with
+}
+
+// The window asks before it replaces data that were changed since the start or the last open
+// or save, and only then.
+TEST_F(OpenQuestionnaire, AsksBeforeReplacingChangedData) {
+    const std::string saved = SavedByRenderer(
+        "saved.pdf", R"({"organisation": "Из файла", "clicks": [{"parameter": 4, "option": 1}]})");
+    struct Case {
+        const char* name;
+        std::function<void(MainForm&)> change;  // what the user did before opening
+        bool replace;                           // the answer to the question
+        int asked;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"unchanged window", [](MainForm&) {}, false, 0, true},
+        {"a typed field, kept",
+         [](MainForm& w) { w.findChild<QLineEdit*>("Edit6")->setText("заметка"); }, false, 1,
+         false},
+        {"a click, replaced", [](MainForm& w) { ClickOn(w, RatedCurrent, 1); }, true, 1, true},
+        {"a changed quantity, replaced",
+         [](MainForm& w) { w.findChild<QSpinBox*>("SpinEdit1")->setValue(7); }, true, 1, true},
+        {"a click taken back, not asked",
+         [](MainForm& w) {
+             ClickOn(w, Execution, 1);
+             ClickOn(w, Execution, 0);
+         },
+         false, 0, true},
+    };
+    for (const Case& c : cases) {
+        MainForm window(&prompts, Fonts());
+        window.show();
+        prompts.replaceAsked = 0;
+        prompts.replace = c.replace;
+        c.change(window);
+        EXPECT_EQ(window.OpenFile(saved), c.opened) << c.name;
+        EXPECT_EQ(prompts.replaceAsked, c.asked) << c.name;
+        EXPECT_EQ(window.Fields().organisation == "Из файла", c.opened) << c.name;
+        EXPECT_EQ(window.Saving().RememberedFileName(), c.opened ? saved : "") << c.name;
+        EXPECT_EQ(window.Modified(), !c.opened) << c.name;
+    }
+
+    // After a save the data count as unchanged again.
+    MainForm window(&prompts, Fonts());
+    window.show();
+    window.findChild<QLineEdit*>("Edit6")->setText("заметка");
+    prompts.answers = {(temp / "kept.pdf").string()};
+    window.Button1Click();
+    EXPECT_FALSE(window.Modified());
+    prompts.replaceAsked = 0;
+    EXPECT_TRUE(window.OpenFile(saved));
+    EXPECT_EQ(prompts.replaceAsked, 0);
+}
+
+// A single local file dropped on the window opens as the open button would.
+TEST_F(OpenQuestionnaire, ADroppedFileOpens) {
+    const std::string saved = SavedByRenderer(
+        "dropped.pdf", R"({"contact": "Из файла", "clicks": [{"parameter": 1, "option": 6}]})");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(saved))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(form.Fields().contact, "Из файла");
+    EXPECT_EQ(form.Fields().orderCode, "ВВГРОН2С10014000У31С00000");
+
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile("/a.pdf"), QUrl::fromLocalFile("/b.pdf")});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(&form, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+// The open dialog's cancel ends the open without a word.
+TEST_F(OpenQuestionnaire, ACancelledDialogOpensNothing) {
+    prompts.toOpen = {std::nullopt};
+    const WindowFields before = form.Fields();
+    form.Button3Click();
+    EXPECT_EQ(form.Fields(), before);
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+}  // namespace
+}  // namespace vvgron
