@@ -2,6 +2,7 @@
 // (BM_DefaultQuestionnaire): each file read, parsed, applied, laid out, written and replaced on
 // disk, with the fonts resolved once for the whole batch.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,19 @@ std::string AnswersFile(int n) {
     return answers;
 }
 
+struct CpuTimes {
+    double user = 0, system = 0;  // microseconds
+};
+
+CpuTimes ProcessCpuTimes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto us = [](const timeval& t) {
+        return t.tv_sec * 1e6 + static_cast<double>(t.tv_usec);
+    };
+    return {us(usage.ru_utime), us(usage.ru_stime)};
+}
+
 // The batch's inputs written once: answers files, or questionnaires saved from them.
 struct BatchInputs {
     explicit BatchInputs(bool saved) {
@@ -60,6 +74,7 @@ struct BatchInputs {
 void Batch(benchmark::State& state, bool saved) {
     const BatchInputs batch(saved);
     int round = 0;
+    const CpuTimes start = ProcessCpuTimes();
     for (auto _ : state) {
         // A new folder each round, as a batch usually writes new files rather than replacing.
         state.PauseTiming();
@@ -76,6 +91,12 @@ void Batch(benchmark::State& state, bool saved) {
             state.SkipWithError(failure.c_str());
     }
     state.SetItemsProcessed(state.iterations() * kBatchSize);  // files per second
+    // The process's time in its own code and in the kernel, per file: the kernel's share is
+    // the file system's work of the safe replacement, which a save in memory does not do.
+    const CpuTimes end = ProcessCpuTimes();
+    const double files = static_cast<double>(state.iterations()) * kBatchSize;
+    state.counters["user_us_per_file"] = (end.user - start.user) / files;
+    state.counters["system_us_per_file"] = (end.system - start.system) / files;
 }
 
 void BM_BatchOfAnswersFiles(benchmark::State& state) {
