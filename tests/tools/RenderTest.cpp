@@ -443,6 +443,34 @@ TEST_F(Renderer, BatchStatus) {
     EXPECT_TRUE(fs::exists(dir_ / "blocked" / "GOOD.pdf"));
 }
 
+// On a terminal one line shows how far a batch has got and is cleared at the end; anywhere
+// else standard error gets only the bad inputs.
+TEST_F(Renderer, BatchProgressOnlyOnATerminal) {
+    const std::string good = Write("good.json", "{}");
+    const std::string other = Write("other.json", "{}");
+    const std::string args =
+        good + " " + other + " --out-dir " + ShellQuoted((dir_ / "out").string());
+    // script(1) gives the renderer a terminal and copies what it shows to standard output.
+    const RunResult terminal = RunCommand(
+        "script -qec " +
+        ShellQuoted(ShellQuoted(ProgramPath("vvgron-render")) + " " + args + " > /dev/null") +
+        " /dev/null");
+    EXPECT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_NE(terminal.out.find("\r\033[KГотово 1 из 2: " + (dir_ / "good.json").string()),
+              std::string::npos)
+        << terminal.out;
+    EXPECT_NE(terminal.out.find("\r\033[KГотово 2 из 2: " + (dir_ / "other.json").string()),
+              std::string::npos)
+        << terminal.out;
+    // The last state is cleared again (a sanitizer's report may follow).
+    EXPECT_NE(terminal.out.find("\r\033[K", terminal.out.find("Готово 2 из 2")), std::string::npos)
+        << terminal.out;
+
+    const RunResult piped = Run(args);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err.find("Готово"), std::string::npos) << piped.err;
+}
+
 TEST_F(Renderer, DecodesAnOrderCodePositionByPosition) {
     const RunResult run = Run("--decode ВВГРОН2С10031600У34В22211");
     ASSERT_EQ(run.status, 0) << run.err;
