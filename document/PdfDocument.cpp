@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "PdfFonts.h"
 #include "PdfObjects.h"
@@ -32,8 +33,9 @@ FileRefs AllocateFileRefs(PdfWriter& writer) {
 
 // Each page with its content stream; returns the pages' refs in order.
 std::vector<Ref> WritePages(PdfWriter& writer, const std::vector<Page>& pages, FontSet& fonts,
-                            const FileRefs& refs, const PageProgress& progress) {
-    pdf::Content content;
+                            const FileRefs& refs, const PageProgress& progress,
+                            std::string& contentBuffer) {
+    pdf::Content content(contentBuffer);
     std::vector<Ref> pageRefs;
     for (std::size_t n = 0; n < pages.size(); ++n) {
         if (progress)
@@ -126,6 +128,18 @@ Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
                                           const FontMetrics& metrics, std::string_view answers,
                                           const PageProgress& progress,
                                           const std::optional<FileStamp>& stamp) {
+    pdf::PdfBuffers buffers;
+    const auto file = WriteQuestionnairePdf(pages, metrics, answers, buffers, progress, stamp);
+    if (!file)
+        return file.error();
+    return std::move(buffers.file);  // the view covers the whole of it
+}
+
+Result<std::string_view> WriteQuestionnairePdf(const std::vector<Page>& pages,
+                                               const FontMetrics& metrics, std::string_view answers,
+                                               pdf::PdfBuffers& buffers,
+                                               const PageProgress& progress,
+                                               const std::optional<FileStamp>& stamp) {
     const Result<FileStamp> fileStamp = stamp ? Result<FileStamp>(*stamp) : FreshFileStamp();
     if (!fileStamp)
         return fileStamp.error();
@@ -133,10 +147,11 @@ Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
     const std::vector<Page> blank(pages.empty() ? 1 : 0);
     const std::vector<Page>& sheets = pages.empty() ? blank : pages;
 
-    PdfWriter writer;
+    PdfWriter writer(buffers);
     const FileRefs refs = AllocateFileRefs(writer);
     FontSet fonts(metrics);
-    const std::vector<Ref> pageRefs = WritePages(writer, sheets, fonts, refs, progress);
+    const std::vector<Ref> pageRefs =
+        WritePages(writer, sheets, fonts, refs, progress, buffers.content);
     WriteResources(writer, refs.resources, fonts.Write(writer));
     const Ref answersSpec = WriteAnswersAttachment(writer, answers, fileStamp.value().time);
     WriteCatalog(writer, refs, pageRefs, answersSpec);

@@ -16,6 +16,10 @@
 
 namespace vvgron {
 
+namespace pdf {
+struct PdfBuffers;
+}
+
 // Called with the 1-based number of each page before it is written.
 using PageProgress = std::function<void(int pageNumber)>;
 
@@ -45,5 +49,12 @@ Result<std::string> WriteQuestionnairePdf(const std::vector<Page>& pages,
                                           const FontMetrics& metrics, std::string_view answers,
                                           const PageProgress& progress = {},
                                           const std::optional<FileStamp>& stamp = std::nullopt);
+
+// The same file written into `buffers`, for documents written one after another: returns the
+// file's bytes, valid until `buffers` are used again.
+Result<std::string_view> WriteQuestionnairePdf(
+    const std::vector<Page>& pages, const FontMetrics& metrics, std::string_view answers,
+    pdf::PdfBuffers& buffers, const PageProgress& progress = {},
+    const std::optional<FileStamp>& stamp = std::nullopt);
 
 }  // namespace vvgron

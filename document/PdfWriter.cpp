@@ -297,7 +297,12 @@ Obj StreamObject::Key(std::string_view name) {
 
 // --- PdfWriter ---
 
-PdfWriter::PdfWriter() : offsets_(1, 0) {
+PdfWriter::PdfWriter() : PdfWriter(own_) {}
+
+PdfWriter::PdfWriter(PdfBuffers& buffers)
+    : out_(buffers.file), offsets_(buffers.offsets), compressed_(buffers.compressed) {
+    offsets_.assign(1, 0);
+    compressed_.clear();
     out_ = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
 }
 
@@ -326,7 +331,8 @@ StreamObject PdfWriter::Stream(Ref ref, std::string_view data) {
     return StreamObject(*this);
 }
 
-Result<std::string> PdfWriter::Finish(Ref catalog, Ref info, std::span<const std::uint8_t, 16> id) {
+Result<std::string_view> PdfWriter::Finish(Ref catalog, Ref info,
+                                           std::span<const std::uint8_t, 16> id) {
     if (error_)
         return *error_;
     for (std::size_t i = 1; i < offsets_.size(); ++i) {
@@ -361,7 +367,7 @@ Result<std::string> PdfWriter::Finish(Ref catalog, Ref info, std::span<const std
     out_ += "\nstartxref\n";
     AppendInteger(out_, static_cast<long long>(xrefOffset));
     out_ += "\n%%EOF\n";
-    return std::move(out_);
+    return std::string_view(out_);
 }
 
 // --- Content ---

@@ -109,6 +109,16 @@ private:
 
 class PdfWriter;
 
+// The memory that a writer fills. Kept by whoever writes one document after another, so that
+// each document is written into the buffers of the one before, grown once and never freed
+// in between; a writer clears them and leaves their capacity.
+struct PdfBuffers {
+    std::string file;                  // the file as written so far; the whole file after Finish
+    std::vector<std::size_t> offsets;  // by object number; 0 = not written yet
+    std::string compressed;            // the open stream's data
+    std::string content;               // a page's content stream, for whoever draws pages
+};
+
 // An indirect object holding a Flate-compressed stream. Its dictionary stays open for further
 // keys until it goes out of scope; /Length and /Filter are written then, followed by the data.
 class StreamObject {
@@ -130,8 +140,11 @@ private:
 // trailer. Refs are handed out by AllocateRef; each must be written exactly once before Finish.
 class PdfWriter {
 public:
-    // Writes the header "%PDF-1.5" and the comment line that marks the file as binary.
+    // Writes the header "%PDF-1.5" and the comment line that marks the file as binary, into
+    // buffers of the writer's own or into `buffers`, which the writer clears first and uses
+    // until the next writer takes them.
     PdfWriter();
+    explicit PdfWriter(PdfBuffers& buffers);
     ~PdfWriter();
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
@@ -146,18 +159,20 @@ public:
     StreamObject Stream(Ref ref, std::string_view data);
 
     // Writes the cross-reference table and the trailer (/Size, /Root, /Info, /ID of two equal
-    // strings) and hands over the finished file. Fails when compression failed or a Ref was
-    // left unwritten.
-    Result<std::string> Finish(Ref catalog, Ref info, std::span<const std::uint8_t, 16> id);
+    // strings) and returns the finished file: the whole of the buffers' `file`, valid while
+    // they are neither changed nor given to another writer. Fails when compression failed or
+    // a Ref was left unwritten.
+    Result<std::string_view> Finish(Ref catalog, Ref info, std::span<const std::uint8_t, 16> id);
 
 private:
     friend class StreamObject;
     void BeginObject(Ref ref);
 
-    std::string out_;
-    std::vector<std::size_t> offsets_;  // by object number; 0 = not written yet
+    PdfBuffers own_;  // unused when the caller gives the buffers
+    std::string& out_;
+    std::vector<std::size_t>& offsets_;
+    std::string& compressed_;  // reused from stream to stream
     FlateEncoder flate_;
-    std::string compressed_;  // the open stream's data, reused from stream to stream
     std::optional<Error> error_;
 };
 
@@ -187,6 +202,12 @@ public:
     Content& NextLine(double dx, double dy);                    // Td
     Content& ShowText(std::string_view bytes);                  // Tj, a literal string
 
+    // Operators into a buffer of its own, or appended to `out`, which must outlive it.
+    Content() : out_(own_) {}
+    explicit Content(std::string& out) : out_(out) {}
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
     const std::string& Bytes() const { return out_; }
     void Clear() { out_.clear(); }
 
@@ -194,7 +215,8 @@ private:
     Content& Operands(std::initializer_list<double> values);
     Content& Operator(std::string_view op);
 
-    std::string out_;
+    std::string own_;
+    std::string& out_;
 };
 
 }  // namespace vvgron::pdf

@@ -2,9 +2,15 @@
 
 #include "Answers.h"
 #include "Layout.h"
-#include "SafeFile.h"
+#include "PdfWriter.h"
 
 namespace vvgron {
+namespace {
+
+// Buffers grown past this by an unusually long document are given back after its save.
+constexpr std::size_t kKeptBufferBytes = 4 << 20;
+
+}  // namespace
 
 Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data, std::string answers,
                                                  const MetricsLoader& loadMetrics) {
@@ -27,12 +33,16 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionna
 }
 
 std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const std::string& path,
-                                            const PageProgress& progress) {
-    auto bytes =
-        WriteQuestionnairePdf(document.pages, *document.metrics, document.answers, progress);
-    if (!bytes)
-        return bytes.error();
-    return ReplaceFileContents(path, bytes.value());
+                                            const PageProgress& progress,
+                                            PendingFolderSyncs* pending) {
+    thread_local pdf::PdfBuffers buffers;
+    const auto bytes = WriteQuestionnairePdf(document.pages, *document.metrics, document.answers,
+                                             buffers, progress);
+    std::optional<Error> error = bytes ? ReplaceFileContents(path, bytes.value(), pending)
+                                       : std::optional<Error>(bytes.error());
+    if (buffers.file.capacity() > kKeptBufferBytes)
+        buffers = {};
+    return error;
 }
 
 SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const WindowFields& fields,
@@ -55,7 +65,8 @@ SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const WindowFi
     PageProgress progress;
     if (steps.showProgress)
         progress = [&steps, pageCount](int page) { steps.showProgress(page, pageCount); };
-    outcome.error = WriteQuestionnaireFile(document.value(), outcome.path, progress);
+    outcome.error =
+        WriteQuestionnaireFile(document.value(), outcome.path, progress, steps.pendingFolderSyncs);
     if (steps.endProgress)
         steps.endProgress();
     outcome.written = !outcome.error;

@@ -15,6 +15,7 @@
 #include "PdfDocument.h"
 #include "Questionnaire.h"
 #include "ReportData.h"
+#include "SafeFile.h"
 #include "SystemFonts.h"
 
 namespace vvgron {
@@ -41,9 +42,12 @@ Result<BuiltDocument> BuildQuestionnaireDocument(
     const MetricsLoader& loadMetrics = LoadArialMetrics);
 
 // Writes the PDF and replaces the file at `path` with it; an existing file is left untouched
-// when writing fails. The error names the file and the system's reason.
+// when writing fails. The error names the file and the system's reason. The PDF is written
+// into the calling thread's buffers, kept from one file to the next. With `pending` the
+// folder's sync is left to it (see ReplaceFileContents).
 std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const std::string& path,
-                                            const PageProgress& progress = {});
+                                            const PageProgress& progress = {},
+                                            PendingFolderSyncs* pending = nullptr);
 
 // What a save asks of its caller between the steps.
 struct SaveSteps {
@@ -55,6 +59,9 @@ struct SaveSteps {
     // Called once the writing has ended, whether it succeeded or not; may be empty.
     std::function<void()> endProgress;
     MetricsLoader loadMetrics = LoadArialMetrics;
+    // Where a batch gathers the folders to sync once at its end; null for a save on its own,
+    // which syncs the folder before it returns.
+    PendingFolderSyncs* pendingFolderSyncs = nullptr;
 };
 
 struct SaveOutcome {

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
 #include <random>
+#include <utility>
 
 #include "SystemReason.h"
 
@@ -16,6 +16,10 @@ namespace {
 
 // As many links as the kernel follows in one path before it gives up with ELOOP.
 constexpr int kMaxLinkHops = 40;
+
+// Folders held open for a later sync; one more syncs the oldest at once, so that a batch
+// whose links lead everywhere does not run out of descriptors.
+constexpr std::size_t kMaxPendingFolders = 16;
 
 Error WriteError(const std::string& path, const std::string& reason) {
     return Error{"Не удалось записать файл «" + path + "»: " + reason};
@@ -38,21 +42,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The process's umask without setting it: the umask(2) round trip would briefly give any
-// other thread's new files the wrong mode.
-mode_t CurrentUmask() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-        }
-    }
-    const mode_t mask = umask(0);  // no /proc: the round trip is all there is
-    umask(mask);
-    return mask;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -99,6 +88,7 @@ public:
     ~Descriptor() { Reset(); }
 
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     explicit operator bool() const { return fd_ >= 0; }
     // Closes the descriptor; false with errno set when the close reports an error.
     bool Reset(int fd = -1) {
@@ -147,13 +137,20 @@ bool LinkUnnamed(int fd, int folder, const std::string& temp) {
     return false;
 }
 
+// Syncs a folder's entries to disk; a file system that cannot sync folders has done its part.
+// False with errno set otherwise.
+bool FolderSynced(int fd) {
+    return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
 bool NoTemporaryFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR;  // EISDIR: a kernel older than O_TMPFILE
 }
 
 }  // namespace
 
-std::optional<Error> ReplaceFileContents(const std::string& path, std::string_view bytes) {
+std::optional<Error> ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                         PendingFolderSyncs* pending) {
     if (path.empty() || path.back() == '/')
         return SystemError(path, EISDIR);
     const auto target = FollowLinks(path);
@@ -175,7 +172,10 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
     if (!folder)
         return SystemError(path, errno);
 
-    mode_t mode = 0666 & ~CurrentUmask();
+    // A new file gets its mode as any new file does, from the umask or the folder's default
+    // ACL; a replaced one keeps its own.
+    mode_t mode = 0666;
+    bool keepsMode = false;
     struct stat existing {};
     if (fstatat(folder.get(), name.c_str(), &existing, 0) == 0) {
         if (S_ISDIR(existing.st_mode))
@@ -187,6 +187,7 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
         if (faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0)
             return SystemError(path, errno);
         mode = existing.st_mode & 07777;
+        keepsMode = true;
     } else if (errno != ENOENT) {
         return SystemError(path, errno);
     }
@@ -209,7 +210,8 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
             unlinkat(folder.get(), temp.c_str(), 0);
         return SystemError(path, error);
     };
-    if (fchmod(file.get(), mode) != 0 || !WriteAll(file.get(), bytes) || fsync(file.get()) != 0)
+    if ((keepsMode && fchmod(file.get(), mode) != 0) || !WriteAll(file.get(), bytes) ||
+        fsync(file.get()) != 0)
         return fail(errno);
     if (unnamed) {
         const std::string linked = TemporaryName(name);
@@ -222,13 +224,63 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
     if (renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0)
         return fail(errno);
 
+    if (!folderSyncs)
+        return std::nullopt;
+    if (pending) {
+        pending->Add(folder.release(), FolderOf(target.value()));
+        return std::nullopt;
+    }
     // Makes the rename itself durable; a file system that cannot sync folders has done its part.
-    if (folderSyncs && fsync(folder.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    if (!FolderSynced(folder.get())) {
         return Error{"Файл «" + path +
                      "» заменён новым, но система не подтвердила, что замена сохранена на диске: " +
                      SystemReason(errno)};
     }
     return std::nullopt;
+}
+
+PendingFolderSyncs::~PendingFolderSyncs() {
+    for (const Folder& folder : folders_) {
+        fsync(folder.fd);
+        close(folder.fd);
+    }
+}
+
+void PendingFolderSyncs::Add(int fd, const std::string& path) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0) {
+        for (const Folder& folder : folders_) {
+            if (folder.device == st.st_dev && folder.inode == st.st_ino) {
+                close(fd);
+                return;
+            }
+        }
+    }
+    if (folders_.size() == kMaxPendingFolders) {
+        Sync(folders_.front());
+        folders_.erase(folders_.begin());
+    }
+    folders_.push_back(Folder{st.st_dev, st.st_ino, fd, path});
+}
+
+void PendingFolderSyncs::Sync(const Folder& folder) {
+    if (!FolderSynced(folder.fd)) {
+        Error failure{"Файлы в папке «" + folder.path +
+                      "» заменены новыми, но система не подтвердила, что замены сохранены на "
+                      "диске: " +
+                      SystemReason(errno)};
+        // A folder synced early and again later says it once.
+        if (std::none_of(failures_.begin(), failures_.end(),
+                         [&](const Error& e) { return e.message == failure.message; }))
+            failures_.push_back(std::move(failure));
+    }
+    close(folder.fd);
+}
+
+std::vector<Error> PendingFolderSyncs::SyncAll() {
+    for (const Folder& folder : folders_) Sync(folder);
+    folders_.clear();
+    return std::exchange(failures_, {});
 }
 
 }  // namespace vvgron

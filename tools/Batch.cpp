@@ -37,7 +37,7 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 }  // namespace
 
 InputOutcome RenderInput(const std::string& input, const std::string& output,
-                         const MetricsLoader& loadMetrics) {
+                         const MetricsLoader& loadMetrics, PendingFolderSyncs* pending) {
     InputOutcome outcome;
     std::string bytes;
     if (const std::optional<int> error = ReadWholeFile(input, bytes)) {
@@ -66,6 +66,7 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
     SaveSteps steps;
     steps.chooseFile = [&output] { return std::optional<std::string>(output); };
     steps.loadMetrics = loadMetrics;
+    steps.pendingFolderSyncs = pending;
     const SaveOutcome saved = SaveQuestionnaire(window.questionnaire, window.Fields(), steps);
     if (saved.error) {
         outcome.status = kExitOutputFailed;
@@ -97,10 +98,11 @@ MetricsLoader MetricsLoadedOnce(MetricsLoader load) {
     };
 }
 
-int RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
-                const MetricsLoader& loadMetrics,
-                const std::function<void(std::size_t index, const InputOutcome&)>& done) {
+BatchOutcome RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
+                         const MetricsLoader& loadMetrics,
+                         const std::function<void(std::size_t index, const InputOutcome&)>& done) {
     bool badInput = false, writeFailed = false;
+    PendingFolderSyncs pending;
     std::map<std::string, std::string> writers;  // output path -> the input that writes it
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string output = BatchOutputPath(outDir, inputs[i]);
@@ -112,14 +114,18 @@ int RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
             outcome.status = kExitBadInput;
             outcome.message = "файл «" + output + "» уже пишется для «" + at->second + "»";
         } else {
-            outcome = RenderInput(inputs[i], output, loadMetrics);
+            outcome = RenderInput(inputs[i], output, loadMetrics, &pending);
         }
         badInput = badInput || outcome.status == kExitBadInput;
         writeFailed = writeFailed || outcome.status == kExitOutputFailed;
         if (done)
             done(i, outcome);
     }
-    return badInput ? kExitBadInput : writeFailed ? kExitOutputFailed : 0;
+    BatchOutcome batch;
+    batch.folderFailures = pending.SyncAll();
+    writeFailed = writeFailed || !batch.folderFailures.empty();
+    batch.status = badInput ? kExitBadInput : writeFailed ? kExitOutputFailed : 0;
+    return batch;
 }
 
 }  // namespace vvgron

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "QuestionnaireDocument.h"
 
@@ -29,9 +30,10 @@ struct InputOutcome {
 // the user's clicks, and saves the questionnaire to `output` unless it is empty. Bad input
 // (unreadable, not an answers file or saved questionnaire, refused by the rules) is
 // kExitBadInput and writes nothing; a failed build or write is kExitOutputFailed and keeps an
-// existing file.
+// existing file. With `pending` the output's folder is synced by it, later (see
+// ReplaceFileContents).
 InputOutcome RenderInput(const std::string& input, const std::string& output,
-                         const MetricsLoader& loadMetrics);
+                         const MetricsLoader& loadMetrics, PendingFolderSyncs* pending = nullptr);
 
 // DIR/NAME.pdf for an input named NAME.json or NAME.pdf (either suffix in any letter case),
 // DIR/FILE.pdf for any other file name FILE.
@@ -41,12 +43,19 @@ std::string BatchOutputPath(const std::string& outDir, const std::string& input)
 // a batch resolves its fonts once.
 MetricsLoader MetricsLoadedOnce(MetricsLoader load = LoadArialMetrics);
 
+struct BatchOutcome {
+    // kExitBadInput if any input was bad, else kExitOutputFailed if any write failed, else 0.
+    int status = 0;
+    // Write failures that concern a folder rather than one input: the files written into it
+    // are in place, but the system did not confirm that their renames are on disk.
+    std::vector<Error> folderFailures;
+};
+
 // Renders every input in order to its BatchOutputPath, calling `done` after each one with its
 // place in `inputs`. Two inputs that would write the same file: the later one is bad input.
-// Returns the batch's status: kExitBadInput if any input was bad, else kExitOutputFailed if
-// any write failed, else 0.
-int RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
-                const MetricsLoader& loadMetrics,
-                const std::function<void(std::size_t index, const InputOutcome&)>& done);
+// Each file's data is synced as it is written; the folders are synced once, at the end.
+BatchOutcome RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
+                         const MetricsLoader& loadMetrics,
+                         const std::function<void(std::size_t index, const InputOutcome&)>& done);
 
 }  // namespace vvgron

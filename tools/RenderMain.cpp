@@ -250,9 +250,12 @@ int Batch(const Options& options) {
         }
         progress.Show(index + 1, options.inputs.size(), input);
     };
-    const int status =
+    const vvgron::BatchOutcome batch =
         vvgron::RenderBatch(options.inputs, *options.outDir, vvgron::MetricsLoadedOnce(), done);
     progress.Clear();
+    for (const vvgron::Error& failure : batch.folderFailures)
+        Fail(kExitOutputFailed, failure.message);
+    const int status = batch.status;
     const int written = Finish();
     return status == kExitBadInput ? status : written != 0 ? written : status;
 }

@@ -82,12 +82,15 @@ void Batch(benchmark::State& state, bool saved) {
         std::filesystem::create_directory(outDir);
         state.ResumeTiming();
         std::string failure;
-        const int status = RenderBatch(batch.inputs, outDir, MetricsLoadedOnce(batch.fonts),
-                                       [&failure](std::size_t, const InputOutcome& outcome) {
-                                           if (outcome.status != 0)
-                                               failure = outcome.message;
-                                       });
-        if (status != 0)
+        const BatchOutcome outcome =
+            RenderBatch(batch.inputs, outDir, MetricsLoadedOnce(batch.fonts),
+                        [&failure](std::size_t, const InputOutcome& input) {
+                            if (input.status != 0)
+                                failure = input.message;
+                        });
+        if (!outcome.folderFailures.empty())
+            failure = outcome.folderFailures.front().message;
+        if (outcome.status != 0)
             state.SkipWithError(failure.c_str());
     }
     state.SetItemsProcessed(state.iterations() * kBatchSize);  // files per second

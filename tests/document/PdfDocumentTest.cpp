@@ -753,6 +753,33 @@ TEST(PdfDocument, SameStampGivesTheSameBytes) {
     EXPECT_EQ(first.value(), second.value());
 }
 
+// Buffers kept from one document to the next must carry nothing over: a larger document
+// before a smaller one, or the other way round, gives each the bytes of a fresh writer.
+TEST(PdfDocument, ReusedBuffersGiveTheBytesOfFreshOnes) {
+    FakeMetrics metrics;
+    const std::vector<Page> large = MakeSample().pages;
+    const std::vector<Page> small{Page{}};
+    const std::string longAnswers(5000, 'x');
+    struct Document {
+        const char* what;
+        const std::vector<Page>& pages;
+        std::string_view answers;
+    };
+    const Document sequence[] = {
+        {"the sample", large, longAnswers},
+        {"a blank page after the sample", small, "{}"},
+        {"the sample after a blank page", large, "{}"},
+        {"the sample again", large, "{}"},
+    };
+    pdf::PdfBuffers buffers;
+    for (const Document& d : sequence) {
+        const auto fresh = WriteQuestionnairePdf(d.pages, metrics, d.answers, {}, kStamp);
+        const auto reused = WriteQuestionnairePdf(d.pages, metrics, d.answers, buffers, {}, kStamp);
+        ASSERT_TRUE(fresh.ok() && reused.ok()) << d.what;
+        EXPECT_TRUE(fresh.value() == reused.value()) << d.what;
+    }
+}
+
 // Sets TZ for the scope of a test and restores it.
 class TimeZone {
 public:

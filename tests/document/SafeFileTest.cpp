@@ -9,12 +9,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +35,7 @@
 // system calls the save makes.
 enum class Fault { None, KillAtFileSync, FileSync, FolderSync, NoUnnamedFiles };
 static Fault gFault = Fault::None;
+static int gFolderSyncs = 0;  // folders synced, whether the sync failed or not
 
 static bool IsFolder(int fd) {
     struct stat st {};
@@ -42,6 +45,7 @@ static bool IsFolder(int fd) {
 extern "C" int fsync(int fd) {
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     const bool folder = IsFolder(fd);
+    gFolderSyncs += folder ? 1 : 0;
     if (gFault == Fault::KillAtFileSync && !folder)
         raise(SIGKILL);
     if ((gFault == Fault::FileSync && !folder) || (gFault == Fault::FolderSync && folder)) {
@@ -141,6 +145,32 @@ TEST_F(SafeFile, ReplacesOrCreatesTheFileWithTheRightMode) {
         EXPECT_EQ(ModeOf(target), c.expectedMode);
         EXPECT_EQ(Entries(dir_), std::set<std::string>{"Опросный лист.pdf"});
     }
+}
+
+// A folder's default ACL, not the umask, decides a new file's mode, as for any file created
+// in that folder.
+TEST_F(SafeFile, ANewFileTakesTheModeOfTheFoldersDefaultAcl) {
+    struct AclEntry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kAclVersion = 2;
+    constexpr std::uint16_t kOwner = 0x01, kGroup = 0x04, kOthers = 0x20;
+    constexpr std::uint32_t kUndefinedId = 0xFFFFFFFF;
+    const AclEntry entries[] = {
+        {kOwner, 6, kUndefinedId}, {kGroup, 6, kUndefinedId}, {kOthers, 4, kUndefinedId}};
+    std::string acl(reinterpret_cast<const char*>(&kAclVersion), sizeof kAclVersion);
+    acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    const fs::path folder = dir_ / "shared";
+    fs::create_directory(folder);
+    if (setxattr(folder.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "no ACLs on this file system: " << std::strerror(errno);
+
+    umask(077);
+    const auto error = ReplaceFileContents((folder / "new.pdf").string(), "%PDF-1.5");
+    umask(022);
+    ASSERT_FALSE(error.has_value()) << error->message;
+    EXPECT_EQ(ModeOf(folder / "new.pdf"), 0664u);
 }
 
 TEST_F(SafeFile, ARelativeNameLandsInTheWorkingFolder) {
@@ -412,6 +442,67 @@ TEST_F(SafeFile, FaultsLeaveTheEarlierOrTheNewFileAndNothingElse) {
         }
         EXPECT_TRUE(ReadFile(target) == c.contents);
         EXPECT_EQ(Entries(dir_), std::set<std::string>{"earlier.pdf"});
+    }
+}
+
+// A batch leaves the folders' syncs to the end: each folder is synced once however many
+// files were replaced in it, and a failure is reported then, naming the folder, while its
+// files are complete and nothing else is in it.
+TEST_F(SafeFile, PendingFoldersAreSyncedOnceAtTheEnd) {
+    struct Case {
+        const char* what;
+        int folders;
+        Fault fault;
+        int syncsBeforeTheEnd;  // of folders, while the files are replaced
+        int syncsAtTheEnd;
+        bool failures;  // one for each folder
+    };
+    const Case cases[] = {
+        {"one folder", 1, Fault::None, 0, 1, false},
+        {"two folders", 2, Fault::None, 0, 2, false},
+        {"one folder that cannot be synced", 1, Fault::FolderSync, 0, 1, true},
+        // Beyond the folders held open at once the oldest is synced early; its failure still
+        // comes with the others at the end.
+        {"more folders than are held open", 17, Fault::FolderSync, 1, 16, true},
+    };
+    constexpr int kFilesPerFolder = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir temp;
+        std::vector<fs::path> folders;
+        for (int f = 0; f < c.folders; ++f) {
+            folders.push_back(temp / ("folder" + std::to_string(f)));
+            fs::create_directory(folders.back());
+        }
+        PendingFolderSyncs pending;
+        gFault = c.fault;
+        gFolderSyncs = 0;
+        for (const fs::path& folder : folders) {
+            for (int n = 0; n < kFilesPerFolder; ++n) {
+                const fs::path target = folder / ("q" + std::to_string(n) + ".pdf");
+                const auto error = ReplaceFileContents(target.string(), target.string(), &pending);
+                EXPECT_FALSE(error.has_value()) << error->message;
+            }
+        }
+        EXPECT_EQ(gFolderSyncs, c.syncsBeforeTheEnd);
+        gFolderSyncs = 0;
+        const std::vector<Error> failures = pending.SyncAll();
+        gFault = Fault::None;
+        EXPECT_EQ(gFolderSyncs, c.syncsAtTheEnd);
+
+        std::vector<std::string> messages, expected;
+        for (const Error& failure : failures) messages.push_back(failure.message);
+        for (const fs::path& folder : folders) {
+            if (c.failures) {
+                expected.push_back("Файлы в папке «" + folder.string() +
+                                   "» заменены новыми, но система не подтвердила, что замены "
+                                   "сохранены на диске: ошибка ввода-вывода");
+            }
+            EXPECT_EQ(Entries(folder), (std::set<std::string>{"q0.pdf", "q1.pdf", "q2.pdf"}));
+            EXPECT_EQ(ReadFile(folder / "q2.pdf"), (folder / "q2.pdf").string());
+        }
+        EXPECT_EQ(messages, expected);
+        EXPECT_TRUE(pending.SyncAll().empty());
     }
 }
 

@@ -1,0 +1,102 @@
+// A batch's folder syncs: one per output folder at the end of the batch, and a failed one
+// reported as the batch's write failure naming the folder, with every file in place.
+#include "Batch.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SavedQuestionnaire.h"
+#include "TestSupport.h"
+
+static bool gFailFolderSyncs = false;
+static int gFolderSyncs = 0;
+static int gFileSyncs = 0;
+
+// Stands in for the system's fsync to count the syncs and fail those of folders on demand.
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    const bool folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    (folder ? gFolderSyncs : gFileSyncs) += 1;
+    if (folder && gFailFolderSyncs) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
+
+namespace vvgron {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Batch, SyncsEachOutputFolderOnceAtTheEnd) {
+    struct Case {
+        const char* what;
+        bool badInput;
+        bool folderSyncFails;
+        int status;
+    };
+    const Case cases[] = {
+        {"every file written", false, false, 0},
+        {"the folder cannot be synced", false, true, kExitOutputFailed},
+        {"a bad input outweighs the folder", true, true, kExitBadInput},
+    };
+    const MetricsLoader fonts = [] {
+        return Result<std::shared_ptr<const FontMetrics>>(testing_support::ArialMetrics());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::TempDir temp;
+        std::vector<std::string> inputs;
+        std::set<std::string> written;
+        for (const char* name : {"first", "second", "third"}) {
+            inputs.push_back((temp / (std::string(name) + ".json")).string());
+            std::ofstream(inputs.back()) << R"({"organisation": ")" << name << R"("})";
+            written.insert(std::string(name) + ".pdf");
+        }
+        if (c.badInput) {
+            inputs.push_back((temp / "bad.json").string());
+            std::ofstream(inputs.back()) << R"({"quantity": 0})";
+        }
+        const fs::path out = temp / "out";
+        fs::create_directory(out);
+
+        gFailFolderSyncs = c.folderSyncFails;
+        gFolderSyncs = gFileSyncs = 0;
+        const BatchOutcome batch =
+            RenderBatch(inputs, out.string(), fonts, [](std::size_t, const InputOutcome&) {});
+        gFailFolderSyncs = false;
+
+        EXPECT_EQ(batch.status, c.status);
+        EXPECT_EQ(gFolderSyncs, 1);
+        EXPECT_EQ(gFileSyncs, 3);
+        std::vector<std::string> failures;
+        for (const Error& failure : batch.folderFailures) failures.push_back(failure.message);
+        const std::vector<std::string> expected =
+            c.folderSyncFails
+                ? std::vector<std::string>{"Файлы в папке «" + out.string() +
+                                           "» заменены новыми, но система не подтвердила, что "
+                                           "замены сохранены на диске: ошибка ввода-вывода"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(failures, expected);
+        std::set<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(out))
+            entries.insert(entry.path().filename().string());
+        EXPECT_EQ(entries, written);
+        const auto reopened = ReadQuestionnaireInput(testing_support::ReadFile(out / "second.pdf"));
+        ASSERT_TRUE(reopened.ok()) << reopened.error().message;
+        EXPECT_EQ(reopened.value().organisation, "second");
+    }
+}
+
+}  // namespace
+}  // namespace vvgron
