@@ -1,6 +1,8 @@
 // What a batch costs per questionnaire, to be set against one save in memory
 // (BM_DefaultQuestionnaire): each file read, parsed, applied, laid out, written and replaced on
-// disk, with the fonts resolved once for the whole batch.
+// disk, with the fonts resolved once for the whole batch. The folder is the system's temporary
+// folder (TMPDIR): run it once on a disk's file system and once on tmpfs to tell the file
+// system's share from ours.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -71,9 +73,22 @@ struct BatchInputs {
     std::vector<std::string> inputs;
 };
 
+// Kept, with every round's output, until the process ends: a file system without a journal
+// (ext4 so set up) skips the inodes freed in the last seconds to minutes when it makes a file,
+// so removing one run's thousands of files would make the next run's files dearer than a batch
+// on a quiet disk finds them.
+const BatchInputs& Inputs(bool saved) {
+    if (saved) {
+        static const BatchInputs savedQuestionnaires(true);
+        return savedQuestionnaires;
+    }
+    static const BatchInputs answersFiles(false);
+    return answersFiles;
+}
+
 void Batch(benchmark::State& state, bool saved) {
-    const BatchInputs batch(saved);
-    int round = 0;
+    const BatchInputs& batch = Inputs(saved);
+    static int round = 0;
     const CpuTimes start = ProcessCpuTimes();
     for (auto _ : state) {
         // A new folder each round, as a batch usually writes new files rather than replacing.
@@ -95,7 +110,8 @@ void Batch(benchmark::State& state, bool saved) {
     }
     state.SetItemsProcessed(state.iterations() * kBatchSize);  // files per second
     // The process's time in its own code and in the kernel, per file: the kernel's share is
-    // the file system's work of the safe replacement, which a save in memory does not do.
+    // the file system's work of the safe replacement (mostly the new file's inode and the sync
+    // of its data), which a save in memory does not do.
     const CpuTimes end = ProcessCpuTimes();
     const double files = static_cast<double>(state.iterations()) * kBatchSize;
     state.counters["user_us_per_file"] = (end.user - start.user) / files;
