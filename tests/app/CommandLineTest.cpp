@@ -1,10 +1,8 @@
 // The window's command line: help and version in a terminal, a wrong command line refused
 // with the short usage.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QStringList>
-#include <cstdlib>
 #include <string>
 
 #include "CommandLine.h"
@@ -54,17 +52,32 @@ TEST(CommandLine, RequestsAndRefusals) {
 }
 
 // Help, version and refusals must not need a display: the program answers before Qt starts.
+// Without a display the window cannot start; that is a message and status 1, not an abort.
+// An answer that cannot be printed is a failure too.
 TEST(CommandLine, AnswersWithoutADisplay) {
-    const std::string program = vvgron::testing_support::ProgramPath("vvgron-questionnaire");
     const struct {
         const char* args;
+        const char* output;  // where standard output goes
         int status;
-    } cases[] = {{"--version", 0}, {"--help", 0}, {"--bogus", 2}};
+        const char* errPart;  // "" : not checked
+    } cases[] = {
+        {"--version", "/dev/null", 0, ""},
+        {"--help", "/dev/null", 0, ""},
+        {"--bogus", "/dev/null", 2, "неизвестный параметр"},
+        {"", "/dev/null", 1, "vvgron-questionnaire: не удалось открыть окно: "},
+        {"--help", "/dev/full", 1, "не удалось вывести ответ"},
+        {"--version", "/dev/full", 1, "не удалось вывести ответ"},
+    };
     for (const auto& c : cases) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                                    program + "' " + c.args + " >/dev/null 2>&1";
-        const int raw = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.args;
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+            vvgron::testing_support::ShellQuoted(
+                vvgron::testing_support::ProgramPath("vvgron-questionnaire")) +
+            " " + c.args + " >" + c.output;
+        const vvgron::testing_support::RunResult run =
+            vvgron::testing_support::RunCommand("{ " + command + "; }");
+        EXPECT_EQ(run.status, c.status) << c.args << " > " << c.output << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
     }
 }
 
