@@ -68,8 +68,8 @@ std::string HelpText() {
         "Заполняет опросный лист ВВ-ГРОН-10 по файлу ответов без окна, как пользователь в окне,\n"
         "выводит код для заказа и условное обозначение выключателя и по запросу записывает\n"
         "опросный лист в PDF.\n\n"
-        "  ОТВЕТЫ.json    файл ответов или сохранённый опросный лист PDF («-» читает\n"
-        "                 стандартный ввод)\n";
+        "  ОТВЕТЫ.json      файл ответов или сохранённый опросный лист PDF («-» читает\n"
+        "                   стандартный ввод)\n";
     for (const OptionRow& row : kOptionRows) {
         std::string names(row.shortName);
         if (!row.shortName.empty() && !row.longName.empty())
@@ -79,8 +79,9 @@ std::string HelpText() {
             names += " " + std::string(row.valueName);
         text += "  " + names;
         // Pads by characters, not bytes: the value names are Cyrillic.
+        constexpr std::size_t kDescriptionColumn = 17;  // the longest names and two blanks
         const std::size_t width = vvgron::CharacterCount(names);
-        text += std::string(width < 15 ? 15 - width : 1, ' ');
+        text += std::string(width + 2 < kDescriptionColumn ? kDescriptionColumn - width : 2, ' ');
         text += std::string(row.description) + "\n";
     }
     text +=

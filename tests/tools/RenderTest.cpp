@@ -170,7 +170,7 @@ TEST_F(Renderer, CommandLine) {
     const std::string missing = "'" + (dir_ / "missing.json").string() + "'";
     const Case cases[] = {
         {"--help", 0, "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n", "", false},
-        {"-h", 0, "  -o ФАЙЛ.pdf    записать опросный лист в PDF\n", "", false},
+        {"-h", 0, "  -o ФАЙЛ.pdf      записать опросный лист в PDF\n", "", false},
         {"--version", 0, "vvgron-render 4.0.0.0\n", "", false},
         {"--frobnicate x.json", 2, "", "неизвестный параметр «--frobnicate»", true},
         {"", 2, "", "не указан файл ответов", true},
