@@ -17,11 +17,12 @@ PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name) {
         reader.setSuppressWarnings(true);
         reader.processMemoryFile("questionnaire.pdf", pdf.data(), pdf.size());
         QPDFEmbeddedFileDocumentHelper attachments(reader);
-        const std::shared_ptr<QPDFFileSpecObjectHelper> spec = attachments.getEmbeddedFile(name);
+        const std::shared_ptr<QPDFFileSpecObjectHelper> fileSpec =
+            attachments.getEmbeddedFile(name);
         QPDFObjectHandle stream;
-        if (spec)
-            stream = spec->getEmbeddedFileStream();
-        if (!spec || !stream.isStream()) {
+        if (fileSpec)
+            stream = fileSpec->getEmbeddedFileStream();
+        if (!fileSpec || !stream.isStream()) {
             attachment.status = PdfAttachment::Status::Missing;
             return attachment;
         }
