@@ -1,5 +1,6 @@
 // The main window: the organisation's fields, the 24 parameter rows with their option lists,
-// the quantity, designation and note fields and the two buttons, wired to the model.
+// the quantity, designation and note fields and the save, open and close buttons, wired to
+// the model.
 #pragma once
 
 #include <array>

@@ -1,8 +1,6 @@
 // vvgron-render: fills the questionnaire from an answers file or a saved questionnaire without
 // a window, prints the order code and the designation, and writes the PDF on request; renders
 // many inputs in one run, and reads order codes back.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,7 +40,8 @@ struct OptionRow {
 
 // One row per option; the parser and the help text both read it.
 constexpr OptionRow kOptionRows[] = {
-    {OptionId::Json, "", "--json", "", "вывести результат одним объектом JSON"},
+    {OptionId::Json, "", "--json", "",
+     "вывести результат в JSON (в пакете — по объекту на строку)"},
     {OptionId::Output, "-o", "", "ФАЙЛ.pdf", "записать опросный лист в PDF"},
     {OptionId::OutDir, "", "--out-dir", "ПАПКА",
      "записать опросный лист каждого входа в ПАПКА/ИМЯ.pdf"},
