@@ -44,6 +44,7 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         outcome.status = kExitBadInput;
         outcome.message =
             "не удалось прочитать файл ответов «" + input + "»: " + SystemReason(*error);
+        outcome.namesInput = true;
         return outcome;
     }
     const Result<Answers> answers = ReadQuestionnaireInput(bytes);

@@ -18,9 +18,10 @@ inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitOutputFailed = 1;
 
 struct InputOutcome {
-    int status = 0;       // 0, kExitBadInput or kExitOutputFailed
-    std::string message;  // for the user when status != 0; does not name the input
-    std::string output;   // the file written; empty when none was
+    int status = 0;           // 0, kExitBadInput or kExitOutputFailed
+    std::string message;      // for the user when status != 0; names the input iff namesInput
+    bool namesInput = false;  // the input could not be read, and the message says which it is
+    std::string output;       // the file written; empty when none was
     // On success: "order_code", "designation", "selections" (indices), "option_texts" and,
     // when a file was written, "pages".
     nlohmann::ordered_json report;

@@ -230,7 +230,8 @@ int Batch(const Options& options) {
         const std::string& input = options.inputs[index];
         progress.Clear();
         if (outcome.status != 0)
-            Fail(outcome.status, "«" + input + "»: " + outcome.message);
+            Fail(outcome.status,
+                 outcome.namesInput ? outcome.message : "«" + input + "»: " + outcome.message);
         if (options.json) {
             nlohmann::ordered_json line;
             line["input"] = input;

@@ -372,30 +372,33 @@ TEST_F(Renderer, BatchGoesOnPastABadInput) {
     const std::string good = Write("good.json", R"({"organisation": "Первая"})");
     const std::string saved = Saved("saved.pdf", R"({"organisation": "Третья"})");
     const std::string bad = Write("bad.json", R"({"quantity": 0})");
+    const std::string missingPath = (dir_ / "missing.json").string();
     const std::string out = ShellQuoted((dir_ / "out").string());
-    const RunResult run = Run(good + " " + bad + " " + saved + " --out-dir " + out + " --json");
+    const RunResult run = Run(good + " " + bad + " " + ShellQuoted(missingPath) + " " + saved +
+                              " --out-dir " + out + " --json");
     EXPECT_EQ(run.status, 2);
     std::istringstream lines(run.out);
     std::vector<nlohmann::json> results;
     for (std::string line; std::getline(lines, line);)
         results.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(results.size(), 3u) << run.out;
+    ASSERT_EQ(results.size(), 4u) << run.out;
     EXPECT_EQ(results[0]["input"], (dir_ / "good.json").string());
     EXPECT_EQ(results[0]["output"], (dir_ / "out" / "good.pdf").string());
     EXPECT_EQ(results[0]["order_code"], "ВВГРОН2А10010630У31С00000");
-    EXPECT_EQ(
-        results[1],
-        nlohmann::json({{"input", (dir_ / "bad.json").string()},
-                        {"status", 2},
-                        {"error", "ключ «quantity»: количество должно быть от 1 до 999999"}}));
-    EXPECT_EQ(results[2]["output"], (dir_ / "out" / "saved.pdf").string());
-    // Only the bad input's line; a sanitizer's build may append its own report.
-    EXPECT_EQ(run.err.rfind("vvgron-render: «" + (dir_ / "bad.json").string() +
-                                "»: ключ «quantity»: количество должно быть от 1 до 999999\n",
-                            0),
-              0u)
-        << run.err;
-    EXPECT_EQ(run.err.find("vvgron-render", 1), std::string::npos) << run.err;
+    const std::string badMessage = "ключ «quantity»: количество должно быть от 1 до 999999";
+    const std::string missingMessage =
+        "не удалось прочитать файл ответов «" + missingPath + "»: нет такого файла или папки";
+    EXPECT_EQ(results[1],
+              nlohmann::json(
+                  {{"input", (dir_ / "bad.json").string()}, {"status", 2}, {"error", badMessage}}));
+    EXPECT_EQ(results[2],
+              nlohmann::json({{"input", missingPath}, {"status", 2}, {"error", missingMessage}}));
+    EXPECT_EQ(results[3]["output"], (dir_ / "out" / "saved.pdf").string());
+    // One line for each bad input, naming it once; a sanitizer's build may append its own report.
+    const std::string badLines = "vvgron-render: «" + (dir_ / "bad.json").string() +
+                                 "»: " + badMessage + "\nvvgron-render: " + missingMessage + "\n";
+    EXPECT_EQ(run.err.rfind(badLines, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("vvgron-render", badLines.size()), std::string::npos) << run.err;
     EXPECT_EQ(
         vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "out" / "saved.pdf")).value().organisation,
         "Третья");
