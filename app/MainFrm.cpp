@@ -575,7 +575,10 @@ void MainForm::dropEvent(QDropEvent* event) {
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return;
     event->acceptProposedAction();
-    OpenFile(urls.constFirst().toLocalFile().toStdString());
+    // After the drop returns: a box shown during the drag would hold the drag source (X11).
+    const std::string path = urls.constFirst().toLocalFile().toStdString();
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
 }
 
 void MainForm::Button2Click() {

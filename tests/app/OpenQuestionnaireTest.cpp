@@ -269,6 +269,9 @@ TEST_F(OpenQuestionnaire, ADroppedFileOpens) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
+    // The file opens only once the drop has returned, never while the drag is in progress.
+    EXPECT_NE(form.Fields().contact, "Из файла");
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.Fields().contact, "Из файла");
     EXPECT_EQ(form.Fields().orderCode, "ВВГРОН2С10014000У31С00000");
 
