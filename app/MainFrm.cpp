@@ -209,6 +209,11 @@ void MakeCell(QFrame& cell, const char* name) {
     cell.setAutoFillBackground(true);
 }
 
+// The error box's text when the file at `path` does not open, for `reason`.
+std::string CannotOpenMessage(const std::string& path, const std::string& reason) {
+    return "Не удалось открыть файл «" + path + "»: " + reason;
+}
+
 }  // namespace
 
 class MainForm::RowPanel final : public QWidget, public RowControl {
@@ -528,14 +533,14 @@ bool MainForm::OpenFile(const std::string& path) {
     try {
         return OpenFileOnce(path);
     } catch (const std::exception& failure) {
-        prompts_.ShowError("Не удалось открыть файл «" + path + "»: " + failure.what());
+        prompts_.ShowError(CannotOpenMessage(path, failure.what()));
         return false;
     }
 }
 
 bool MainForm::OpenFileOnce(const std::string& path) {
     const auto refuse = [this, &path](const std::string& reason) {
-        prompts_.ShowError("Не удалось открыть файл «" + path + "»: " + reason);
+        prompts_.ShowError(CannotOpenMessage(path, reason));
         return false;
     };
     std::string bytes;

@@ -7,6 +7,12 @@
 #include <QProgressDialog>
 
 namespace vvgron {
+namespace {
+
+// What the open and save dialogs list.
+constexpr QStringView kPdfFileFilter = u"Файл Adobe PDF (*.pdf)";
+
+}  // namespace
 
 DialogSavePrompts::DialogSavePrompts(QWidget* parent) : parent_(parent) {}
 
@@ -16,7 +22,7 @@ std::optional<std::string> DialogSavePrompts::AskFileName(const std::string& ini
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Файл Adobe PDF (*.pdf)"));
+    dialog.setNameFilter(kPdfFileFilter.toString());
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     // Replacing an existing file is confirmed by the dialog; the writer then asks nothing.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -32,7 +38,7 @@ std::optional<std::string> DialogSavePrompts::AskOpenFileName() {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Файл Adobe PDF (*.pdf)"));
+    dialog.setNameFilter(kPdfFileFilter.toString());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
