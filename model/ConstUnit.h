@@ -10,7 +10,7 @@
 
 namespace vvgron {
 
-// The place of a parameter in the catalogue, the index into SelectionState and RowTable,
+// The place of a parameter in the catalogue, the index into SelectionState,
 // and the Tag of the parameter's option list.
 enum ParameterIndex : int {
     RatedVoltage = 0,

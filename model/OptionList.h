@@ -1,8 +1,8 @@
-// One parameter's list of options as the model sees it: radio kind, one checked option,
-// per-option enabled flags, and a state-change notification.
+// One parameter's list of options: radio kind, one checked option, per-option enabled flags and
+// the item that the user last pressed or reached. A plain value: the questionnaire that owns
+// the list reports what changes.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,17 +11,8 @@ namespace vvgron {
 
 class OptionList {
 public:
-    // Receives the list and the index of the option that became checked.
-    using StateChangeHandler = std::function<void(OptionList& sender, int index)>;
-    // Receives an item whose checked or enabled flag changed, or -1 when the current item
-    // moved; views repaint from it.
-    using ItemChangeHandler = std::function<void(int item)>;
-
-    // Option 0 is checked (when there is one) and every option enabled; nothing is reported.
+    // Option 0 is checked (when there is one) and every option enabled.
     OptionList(int tag, std::span<const std::string_view> options);
-
-    OptionList(const OptionList&) = delete;
-    OptionList& operator=(const OptionList&) = delete;
 
     // The ParameterIndex of the list.
     int Tag() const { return tag_; }
@@ -31,36 +22,28 @@ public:
 
     // The checked option, or -1 when none is checked.
     int CheckedIndex() const { return checked_; }
-    // Checks option max(v, 0) and unchecks the rest without looking at the enabled flags.
-    // Reports OnStateChange once, after the change, if that option was not checked before;
-    // a list without options ignores the write. Precondition: v < OptionCount().
-    void SetCheckedIndex(int v);
+    // Checks option max(v, 0) and unchecks the rest without looking at the enabled flags; a
+    // list without options ignores the write. Returns whether the checked option changed.
+    // Precondition: v < OptionCount().
+    bool SetCheckedIndex(int v);
 
+    // Precondition: 0 <= i < OptionCount().
     bool OptionEnabled(int i) const { return enabled_[i]; }
-    // Never changes the checked option and never reports OnStateChange.
-    void SetOptionEnabled(int i, bool enabled);
+    // Never changes the checked option. Returns whether the flag changed.
+    bool SetOptionEnabled(int i, bool enabled);
 
-    // The user's toggle of option i: an enabled, unchecked option becomes checked (one
-    // OnStateChange); the checked option and disabled options stay as they are, since a
+    // Whether the user's toggle of option i would check it: an enabled, unchecked option. A
     // radio list refuses to uncheck and never toggles a disabled option.
-    // Returns whether the checked option changed.
-    bool Toggle(int i);
+    bool CanToggle(int i) const;
 
     // The item that the user last pressed or reached with the keyboard; -1 until then.
     int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int i);
+    // Returns whether the current item moved.
+    bool SetItemIndex(int i);
 
-    // Reports OnStateChange for the checked option, as every list does once when the
-    // window has been created.
-    void ReportCheckedOption();
-
-    // The notifications, bound by assignment; an empty handler is not called.
-    StateChangeHandler OnStateChange;  // the model's handler
-    ItemChangeHandler OnItemChange;    // the view's repaint
+    bool operator==(const OptionList&) const = default;
 
 private:
-    void NotifyItem(int item) const;
-
     int tag_;
     std::vector<std::string_view> texts_;
     std::vector<bool> enabled_;

@@ -1,49 +1,112 @@
 #include "Questionnaire.h"
 
+#include <utility>
+
 #include "Availability.h"
-#include "Rules.h"
+#include "Codes.h"
 
 namespace vvgron {
+namespace {
 
-Questionnaire::Questionnaire(QuestionnaireView& view) : view_(view) {
-    for (const Parameter& parameter : ParameterCatalogue) {
-        auto list = std::make_unique<OptionList>(parameter.index, parameter.options);
-        list->OnStateChange = [this](OptionList& sender, int index) {
-            CheckListBoxStateChange(sender, index);
-        };
-        lists_[parameter.index] = std::move(list);
-    }
+template <std::size_t... Index>
+std::array<OptionList, kParameterCount> CatalogueLists(std::index_sequence<Index...>) {
+    return {OptionList(static_cast<int>(Index), ParameterCatalogue[Index].options)...};
 }
 
-void Questionnaire::ReportCreatedOptions() {
-    for (auto& list : lists_) list->ReportCheckedOption();
-}
+}  // namespace
 
-void Questionnaire::FormShow() {
-    BuildRowTable(view_, rows_, selection_);
-    view_.Memo().SetText(SparePartsPrompt);
-    ApplyAvailabilityRules(*rows_[RatedCurrent].List, rows_, view_.Memo());
-}
-
-void Questionnaire::CheckListBoxClick(OptionList& sender) {
-    const int item = sender.ItemIndex();
-    if (item < 0 || item >= sender.OptionCount())
-        return;
-    if (sender.OptionEnabled(item))
-        sender.SetCheckedIndex(item);
-    ApplyAvailabilityRules(sender, rows_, view_.Memo());
-}
-
-void Questionnaire::CheckListBoxStateChange(OptionList& sender, int /*index*/) {
-    selection_[sender.Tag()] = static_cast<std::int8_t>(sender.CheckedIndex());
+Questionnaire::Questionnaire()
+    : lists_(CatalogueLists(std::make_index_sequence<kParameterCount>())) {
     const ComposedCodes codes = ComposeCodes(selection_);
-    view_.OrderCodeField().SetText(codes.orderCode);
-    view_.DesignationField().SetText(codes.designation);
+    form_.orderCode = codes.orderCode;
+    form_.designation = codes.designation;
+    form_.spareParts = SparePartsPrompt;
+    ApplyAvailabilityRules(RatedCurrent);
+}
+
+Questionnaire::Questionnaire(const Questionnaire& other)
+    : lists_(other.lists_),
+      selection_(other.selection_),
+      form_(other.form_),
+      memoVisible_(other.memoVisible_) {}
+
+Questionnaire& Questionnaire::operator=(const Questionnaire& other) {
+    lists_ = other.lists_;
+    selection_ = other.selection_;
+    form_ = other.form_;
+    memoVisible_ = other.memoVisible_;
+    return *this;
+}
+
+void Questionnaire::Notify(const QuestionnaireChange& change) const {
+    if (onChange_)
+        onChange_(change);
+}
+
+void Questionnaire::Click(int parameter, int option) {
+    SetCurrentItem(parameter, option);
+    ReportClick(parameter);
+}
+
+void Questionnaire::SetCurrentItem(int parameter, int item) {
+    if (lists_[parameter].SetItemIndex(item))
+        Notify({QuestionnaireChange::Kind::CurrentItem, parameter, item});
+}
+
+bool Questionnaire::Toggle(int parameter, int item) {
+    if (!lists_[parameter].CanToggle(item))
+        return false;
+    Check(parameter, item);
+    return true;
+}
+
+void Questionnaire::ReportClick(int parameter) {
+    const OptionList& list = lists_[parameter];
+    const int item = list.ItemIndex();
+    if (item < 0 || item >= list.OptionCount())
+        return;
+    if (list.OptionEnabled(item))
+        Check(parameter, item);
+    ApplyAvailabilityRules(parameter);
+}
+
+void Questionnaire::Check(int parameter, int option) {
+    OptionList& list = lists_[parameter];
+    if (!list.SetCheckedIndex(option))
+        return;
+    selection_[parameter] = static_cast<std::int8_t>(list.CheckedIndex());
+    Notify({QuestionnaireChange::Kind::Checked, parameter, list.CheckedIndex()});
+    ComposedCodes codes = ComposeCodes(selection_);
+    form_.orderCode = std::move(codes.orderCode);
+    form_.designation = std::move(codes.designation);
+    Notify({QuestionnaireChange::Kind::Codes});
+}
+
+void Questionnaire::SetEnabled(int parameter, int option, bool enabled) {
+    if (lists_[parameter].SetOptionEnabled(option, enabled))
+        Notify({QuestionnaireChange::Kind::Enabled, parameter, option});
+}
+
+void Questionnaire::SetText(FormField field, std::string_view text) {
+    std::string& value = form_.*FormFieldRowOf(field).text;
+    if (value == text)
+        return;
+    value = text;
+    QuestionnaireChange change{QuestionnaireChange::Kind::Text};
+    change.field = field;
+    Notify(change);
+}
+
+void Questionnaire::SetQuantity(int quantity) {
+    if (form_.quantity == quantity)
+        return;
+    form_.quantity = quantity;
+    Notify({QuestionnaireChange::Kind::Quantity});
 }
 
 std::string Questionnaire::UnavailableReason(int parameter, int option) const {
     CheckedOptions checked{};
-    for (int i = 0; i < kParameterCount; ++i) checked[i] = lists_[i]->CheckedIndex();
+    for (int i = 0; i < kParameterCount; ++i) checked[i] = lists_[i].CheckedIndex();
     return vvgron::UnavailableReason(parameter, option, checked);
 }
 

@@ -1,65 +1,111 @@
-// The window-free half of the main window: the 24 option lists, the selection state, the row
-// table and the handlers that the window's lists and its show event are bound to.
+// The questionnaire as the user fills it in, without a window: the 24 option lists, the
+// selection state, the composed codes, the spare-parts memo and the form's texts. The window,
+// the renderer, the answers and the tests all change it through these operations and learn
+// what changed from one notification.
 #pragma once
 
 #include <array>
-#include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
 
-#include "Codes.h"
 #include "ConstUnit.h"
-#include "Controls.h"
+#include "Form.h"
 #include "OptionList.h"
-#include "RowTable.h"
 #include "SelectionState.h"
 
 namespace vvgron {
 
+// One thing that an operation changed, reported at once, before the operation goes on.
+struct QuestionnaireChange {
+    enum class Kind {
+        Checked,       // `parameter`'s checked option; Selection() and the codes follow
+        Enabled,       // the enabled flag of `option` of `parameter`
+        CurrentItem,   // `parameter`'s current item
+        Codes,         // OrderCode and Designation of Fields() were recomposed
+        MemoShown,     // MemoVisible() changed
+        MemoFocus,     // the memo is to take the input focus with all of its text selected
+        Text,          // the text of form field `field` was set
+        Quantity,      // the form's quantity was set
+    };
+    Kind kind;
+    int parameter = -1;  // Checked, Enabled, CurrentItem
+    int option = -1;     // Enabled: the option; Checked: the option now checked
+    FormField field = FormField::Organisation;  // Text
+
+    bool operator==(const QuestionnaireChange&) const = default;
+};
+
 class Questionnaire {
 public:
-    // Creates the 24 lists from the catalogue (option 0 checked, all enabled, Tag = index)
-    // with their state-change reports bound to CheckListBoxStateChange. Reports nothing yet.
-    // The view must outlive the questionnaire.
-    explicit Questionnaire(QuestionnaireView& view);
+    using ChangeHandler = std::function<void(const QuestionnaireChange&)>;
 
-    Questionnaire(const Questionnaire&) = delete;
-    Questionnaire& operator=(const Questionnaire&) = delete;
+    // A questionnaire as the window shows it at its start: every list with option 0 checked,
+    // the codes composed from those, the prompt in the memo, and the rules run once as if the
+    // rated current had been clicked (which leaves only "310/252" unavailable). Reports nothing.
+    Questionnaire();
 
-    // Precondition: 0 <= index < kParameterCount.
-    OptionList& List(int index) { return *lists_[index]; }
-    const OptionList& List(int index) const { return *lists_[index]; }
+    // A copy has the state and no handler: a dry run on a copy changes no view.
+    Questionnaire(const Questionnaire& other);
+    Questionnaire& operator=(const Questionnaire& other);
 
-    // The end of the window's creation: each list reports its checked option once, so the
-    // selection is filled and the codes are composed before the first show.
-    void ReportCreatedOptions();
+    // Receives every change from now on; an empty handler receives nothing.
+    void SetChangeHandler(ChangeHandler handler) { onChange_ = std::move(handler); }
 
-    // The first show: builds the row table, puts the prompt into the memo and runs the rules
-    // as if RatedCurrent had been clicked.
-    void FormShow();
+    // Precondition: 0 <= parameter < kParameterCount.
+    const OptionList& List(int parameter) const { return lists_[parameter]; }
+    const SelectionState& Selection() const { return selection_; }
+    // The form as the save prints it: the typed texts, the quantity, the memo's text with its
+    // prompt, the designation (composed or typed over) and the order code.
+    const Form& Fields() const { return form_; }
+    bool MemoVisible() const { return memoVisible_; }
+
+    // The user's click on an option: it becomes the list's current item, then the click is
+    // reported (ReportClick).
+    void Click(int parameter, int option);
+
+    // Makes `item` the current item of `parameter`'s list without a click report, as a keyboard
+    // move does before it reports; -1 for none.
+    void SetCurrentItem(int parameter, int item);
+
+    // The user's toggle of `item`: checks it when the list allows (OptionList::CanToggle) and
+    // reports the change. Returns whether the checked option changed. Runs no rules.
+    bool Toggle(int parameter, int item);
 
     // A list's click report: checks its current item if that option is enabled, then runs the
-    // rules with the list. Ignored while the list has no current item.
-    void CheckListBoxClick(OptionList& sender);
+    // availability rules with the list. Ignored while the list has no current item.
+    void ReportClick(int parameter);
 
-    // A list's state-change report: stores its checked option into the selection and
-    // recomposes both codes into the window's fields.
-    void CheckListBoxStateChange(OptionList& sender, int index);
+    // The user's typing into a text field (not FormField::Quantity; the designation is composed again at the
+    // next change of a checked option; the order code is composed and cannot be typed).
+    void SetText(FormField field, std::string_view text);
+    // Precondition: kMinQuantity <= quantity <= kMaxQuantity.
+    void SetQuantity(int quantity);
 
-    // Why option `option` of list `parameter` is unavailable under the lists' checked options,
-    // in a sentence for the user; empty when the rules allow it. The rules set the lists'
-    // enabled flags from the same table, so after every run of the rules the reason is empty
-    // exactly for the enabled options. Preconditions: 0 <= parameter < kParameterCount,
-    // 0 <= option < List(parameter).OptionCount().
+    // Why option `option` of `parameter` is unavailable under the lists' checked options, in
+    // a sentence for the user; empty when the rules allow it. After every run of the rules the
+    // reason is empty exactly for the enabled options. Preconditions: 0 <= parameter <
+    // kParameterCount, 0 <= option < List(parameter).OptionCount().
     std::string UnavailableReason(int parameter, int option) const;
 
-    const SelectionState& Selection() const { return selection_; }
-    const RowTable& Rows() const { return rows_; }
-
 private:
-    QuestionnaireView& view_;
-    std::array<std::unique_ptr<OptionList>, kParameterCount> lists_;
+    void Notify(const QuestionnaireChange& change) const;
+    // Checks option `option`; when that changes the checked option, stores it into the
+    // selection, recomposes both codes and reports both.
+    void Check(int parameter, int option);
+    void SetEnabled(int parameter, int option, bool enabled);
+
+    // The availability rules (Rules.cpp).
+    void ApplyAvailabilityRules(int clicked);
+    void ApplyDecisionTable(ParameterIndex parameter);
+    void NormaliseSelections();
+    void ApplyMemoStep();
+
+    std::array<OptionList, kParameterCount> lists_;
     SelectionState selection_{};
-    RowTable rows_{};
+    Form form_;
+    bool memoVisible_ = false;
+    ChangeHandler onChange_;
 };
 
 }  // namespace vvgron

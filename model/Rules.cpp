@@ -1,65 +1,60 @@
-#include "Rules.h"
-
+// The availability rules that keep the option lists consistent after every click.
 #include <algorithm>
-#include <iterator>
 
 #include "Availability.h"
+#include "Questionnaire.h"
 
 namespace vvgron {
-namespace {
-
-CheckedOptions CheckedOf(const RowTable& table) {
-    CheckedOptions checked{};
-    for (std::size_t i = 0; i < table.size(); ++i) checked[i] = table[i].List->CheckedIndex();
-    return checked;
-}
 
 // Makes every option of the parameter's list available exactly when no row of the decision
 // table rules it out under the lists' checked options as they are now.
-void ApplyDecisionTable(ParameterIndex parameter, RowTable& table) {
-    const CheckedOptions checked = CheckedOf(table);
-    OptionList& list = *table[parameter].List;
-    for (int j = 0; j < list.OptionCount(); ++j)
-        list.SetOptionEnabled(j, RuleAgainst(parameter, j, checked) == nullptr);
+void Questionnaire::ApplyDecisionTable(ParameterIndex parameter) {
+    CheckedOptions checked{};
+    for (int i = 0; i < kParameterCount; ++i) checked[i] = lists_[i].CheckedIndex();
+    for (int j = 0; j < lists_[parameter].OptionCount(); ++j)
+        SetEnabled(parameter, j, RuleAgainst(parameter, j, checked) == nullptr);
 }
 
-void ApplyMemoStep(const OptionList& spareParts, MemoControl& memo) {
-    memo.SetVisible(spareParts.CheckedIndex() == 1);
-    if (memo.Visible() && memo.Text() == SparePartsPrompt)
-        memo.FocusAndSelectAll();
-}
-
-}  // namespace
-
-void NormaliseSelections(RowTable& table) {
-    for (RowEntry& entry : table) {
-        OptionList& list = *entry.List;
+// Moves every list whose checked option is unavailable to its first available option.
+void Questionnaire::NormaliseSelections() {
+    for (int i = 0; i < kParameterCount; ++i) {
+        const OptionList& list = lists_[i];
         if (list.CheckedIndex() == -1)
-            list.SetCheckedIndex(0);
+            Check(i, 0);
         if (list.OptionEnabled(list.CheckedIndex()))
             continue;
         for (int j = 0; j < list.OptionCount(); ++j) {
             if (list.OptionEnabled(j)) {
-                list.SetCheckedIndex(j);
+                Check(i, j);
                 break;
             }
         }
     }
-    for (RowEntry& entry : table) entry.Row->SetTop(entry.RecordedTop);
 }
 
-void ApplyAvailabilityRules(const OptionList& clicked, RowTable& table, MemoControl& memo) {
-    const OptionList* triggers[] = {table[RatedCurrent].List, table[BreakingCurrent].List,
-                                    table[PhaseDistance].List};
-    if (std::find(std::begin(triggers), std::end(triggers), &clicked) != std::end(triggers)) {
-        ApplyDecisionTable(BreakingCurrent, table);
-        ApplyDecisionTable(PhaseDistance, table);
-        NormaliseSelections(table);
-        ApplyDecisionTable(TerminalDistance, table);
-        OptionList& terminalDistance = *table[TerminalDistance].List;
-        terminalDistance.SetCheckedIndex(terminalDistance.OptionEnabled(0) ? 0 : 1);
+// The memo is shown exactly while the kit is "есть", and offers its prompt for typing over.
+void Questionnaire::ApplyMemoStep() {
+    const bool visible = lists_[SparePartsKit].CheckedIndex() == 1;
+    if (visible != memoVisible_) {
+        memoVisible_ = visible;
+        Notify({QuestionnaireChange::Kind::MemoShown});
     }
-    ApplyMemoStep(*table[SparePartsKit].List, memo);
+    if (memoVisible_ && form_.spareParts == SparePartsPrompt)
+        Notify({QuestionnaireChange::Kind::MemoFocus});
+}
+
+// The rated and breaking currents decide the phase distances, which force the terminal
+// distance; every click ends with the memo step.
+void Questionnaire::ApplyAvailabilityRules(int clicked) {
+    constexpr ParameterIndex kTriggers[] = {RatedCurrent, BreakingCurrent, PhaseDistance};
+    if (std::find(std::begin(kTriggers), std::end(kTriggers), clicked) != std::end(kTriggers)) {
+        ApplyDecisionTable(BreakingCurrent);
+        ApplyDecisionTable(PhaseDistance);
+        NormaliseSelections();
+        ApplyDecisionTable(TerminalDistance);
+        Check(TerminalDistance, lists_[TerminalDistance].OptionEnabled(0) ? 0 : 1);
+    }
+    ApplyMemoStep();
 }
 
 }  // namespace vvgron

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "PlainControls.h"
+#include "Questionnaire.h"
 
 namespace vvgron {
 namespace {
@@ -99,12 +99,10 @@ TEST(AvailabilityTable, ReasonsAgreeWithTheRulesInEveryState) {
     for (int rated = 0; rated < 7; ++rated) {
         for (int breaking = 0; breaking < 5; ++breaking) {
             for (int phase = 0; phase < 3; ++phase) {
-                PlainWindow window;
-                window.Show();
-                window.Click(RatedCurrent, rated);
-                window.Click(BreakingCurrent, breaking);
-                window.Click(PhaseDistance, phase);
-                const Questionnaire& q = window.questionnaire;
+                Questionnaire q;
+                q.Click(RatedCurrent, rated);
+                q.Click(BreakingCurrent, breaking);
+                q.Click(PhaseDistance, phase);
                 for (int p = 0; p < kParameterCount; ++p) {
                     for (int option = 0; option < q.List(p).OptionCount(); ++option) {
                         const std::string reason = q.UnavailableReason(p, option);

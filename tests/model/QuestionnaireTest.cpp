@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "PlainControls.h"
-
 namespace vvgron {
 namespace {
+
+using Kind = QuestionnaireChange::Kind;
 
 std::vector<bool> Availability(const OptionList& list) {
     std::vector<bool> flags;
@@ -16,7 +16,7 @@ std::vector<bool> Availability(const OptionList& list) {
     return flags;
 }
 
-std::vector<int> CheckedIndices(Questionnaire& q) {
+std::vector<int> CheckedIndices(const Questionnaire& q) {
     std::vector<int> checked;
     for (int i = 0; i < kParameterCount; ++i) checked.push_back(q.List(i).CheckedIndex());
     return checked;
@@ -26,37 +26,44 @@ std::vector<int> SelectionEntries(const Questionnaire& q) {
     return {q.Selection().begin(), q.Selection().end()};
 }
 
-class ShownWindow : public ::testing::Test {
+// A questionnaire whose changes are recorded, each with the order code as it then stood.
+class RecordedQuestionnaire : public ::testing::Test {
 protected:
-    ShownWindow() { window.Show(); }
-    Questionnaire& Model() { return window.questionnaire; }
-    int Checked(int parameter) { return Model().List(parameter).CheckedIndex(); }
+    struct Seen {
+        QuestionnaireChange change;
+        std::string orderCode;
+        bool operator==(const Seen&) const = default;
+    };
+    RecordedQuestionnaire() {
+        q.SetChangeHandler([this](const QuestionnaireChange& change) {
+            seen.push_back({change, q.Fields().orderCode});
+        });
+    }
+    int Checked(int parameter) const { return q.List(parameter).CheckedIndex(); }
+    std::size_t Count(Kind kind) const {
+        std::size_t n = 0;
+        for (const Seen& s : seen) n += s.change.kind == kind ? 1 : 0;
+        return n;
+    }
 
-    PlainWindow window;
+    Questionnaire q;
+    std::vector<Seen> seen;
 };
 
-TEST(QuestionnaireLifecycle, CodesAreComposedAtCreationAndTheShowMovesNothing) {
-    PlainWindow window;
-    Questionnaire& q = window.questionnaire;
+TEST(QuestionnaireStart, DefaultsComposedAndOnlyTheLongTerminalDistanceUnavailable) {
+    const Questionnaire q;
     EXPECT_EQ(SelectionEntries(q), std::vector<int>(kParameterCount, 0));
-    EXPECT_EQ(window.orderCode.writes, kParameterCount);
-    EXPECT_EQ(window.orderCode.text, "ВВГРОН2А10010630У31С00000");
-    EXPECT_EQ(window.designation.text, "ВВ-ГРОН-2-А-10-20/630 У3");
-    EXPECT_TRUE(window.memo.text.empty());
-
-    window.Show();
-    EXPECT_EQ(window.orderCode.writes, kParameterCount) << "the show composes nothing";
     EXPECT_EQ(CheckedIndices(q), std::vector<int>(kParameterCount, 0));
+    EXPECT_EQ(q.Fields().orderCode, "ВВГРОН2А10010630У31С00000");
+    EXPECT_EQ(q.Fields().designation, "ВВ-ГРОН-2-А-10-20/630 У3");
+    EXPECT_EQ(q.Fields().spareParts, SparePartsPrompt);
+    EXPECT_FALSE(q.MemoVisible());
     for (int i = 0; i < kParameterCount; ++i) {
         std::vector<bool> expected(q.List(i).OptionCount(), true);
         if (i == TerminalDistance)
             expected[1] = false;
         EXPECT_EQ(Availability(q.List(i)), expected) << ParameterCatalogue[i].identifier;
-        EXPECT_EQ(q.Rows()[i].Row, &window.rows[i]);
-        EXPECT_EQ(q.Rows()[i].List, &q.List(i));
     }
-    EXPECT_EQ(window.memo.text, SparePartsPrompt);
-    EXPECT_FALSE(window.memo.visible);
 }
 
 // The rules as a decision table: the rated current and the breaking current decide the
@@ -64,11 +71,9 @@ TEST(QuestionnaireLifecycle, CodesAreComposedAtCreationAndTheShowMovesNothing) {
 TEST(AvailabilityRules, DecisionTableOverAllCurrents) {
     for (int rated = 0; rated < 7; ++rated) {
         for (int breaking = 0; breaking < 5; ++breaking) {
-            PlainWindow window;
-            window.Show();
-            window.Click(RatedCurrent, rated);
-            window.Click(BreakingCurrent, breaking);
-            Questionnaire& q = window.questionnaire;
+            Questionnaire q;
+            q.Click(RatedCurrent, rated);
+            q.Click(BreakingCurrent, breaking);
             const bool allDistances = rated <= 2 && breaking <= 2;
             const std::string label =
                 "rated " + std::to_string(rated) + " breaking " + std::to_string(breaking);
@@ -93,60 +98,53 @@ TEST(AvailabilityRules, PhaseDistanceDecidesTheTerminalDistance) {
         std::vector<bool> terminalAvailability;
     };
     const Case cases[] = {{1, 0, {true, false}}, {2, 1, {false, true}}, {0, 0, {true, false}}};
-    PlainWindow window;
-    window.Show();
+    Questionnaire q;
     for (const Case& c : cases) {
-        window.Click(PhaseDistance, c.phaseDistance);
-        EXPECT_EQ(window.questionnaire.List(TerminalDistance).CheckedIndex(), c.terminalDistance);
-        EXPECT_EQ(Availability(window.questionnaire.List(TerminalDistance)),
-                  c.terminalAvailability);
+        q.Click(PhaseDistance, c.phaseDistance);
+        EXPECT_EQ(q.List(TerminalDistance).CheckedIndex(), c.terminalDistance);
+        EXPECT_EQ(Availability(q.List(TerminalDistance)), c.terminalAvailability);
     }
 }
 
-// Each change is reported at once: three reports for "2000 А" from the defaults, the codes
-// recomposed after each.
-TEST_F(ShownWindow, NotificationOrderForTwoThousandAmperes) {
-    struct Report {
-        int tag;
-        int checked;
-        std::string orderCodeBefore;
-        bool operator==(const Report&) const = default;
-    };
-    std::vector<Report> reports;
-    for (int i = 0; i < kParameterCount; ++i) {
-        OptionList& list = Model().List(i);
-        list.OnStateChange = [this, &reports, handler = list.OnStateChange](OptionList& sender,
-                                                                            int index) {
-            reports.push_back({sender.Tag(), sender.CheckedIndex(), window.orderCode.text});
-            handler(sender, index);
-        };
-    }
-    const int writesBefore = window.orderCode.writes;
-    window.Click(RatedCurrent, 3);
-    EXPECT_EQ(reports, (std::vector<Report>{
-                           {RatedCurrent, 3, "ВВГРОН2А10010630У31С00000"},
-                           {PhaseDistance, 2, "ВВГРОН2А10012000У31С00000"},
-                           {TerminalDistance, 1, "ВВГРОН2С10012000У31С00000"},
-                       }));
-    EXPECT_EQ(window.orderCode.writes - writesBefore, 3);
-    EXPECT_EQ(window.designation.text, "ВВ-ГРОН-2-С-10-20/2000 У3");
-    EXPECT_EQ(window.questionnaire.Selection()[RatedCurrent], 3);
+// Each change is reported at once: three checks for "2000 А" from the defaults, the codes
+// recomposed after each, the availability reported where it changed.
+TEST_F(RecordedQuestionnaire, ChangesOfTwoThousandAmperesInOrder) {
+    q.Click(RatedCurrent, 3);
+    const std::string start = "ВВГРОН2А10010630У31С00000";
+    const std::string rated = "ВВГРОН2А10012000У31С00000";
+    const std::string phase = "ВВГРОН2С10012000У31С00000";
+    const std::string terminal = "ВВГРОН2С10012000У31С00000";
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        {{Kind::CurrentItem, RatedCurrent, 3}, start},
+                        {{Kind::Checked, RatedCurrent, 3}, start},
+                        {{Kind::Codes}, rated},
+                        {{Kind::Enabled, PhaseDistance, 0}, rated},
+                        {{Kind::Enabled, PhaseDistance, 1}, rated},
+                        {{Kind::Checked, PhaseDistance, 2}, rated},
+                        {{Kind::Codes}, phase},
+                        {{Kind::Enabled, TerminalDistance, 0}, phase},
+                        {{Kind::Enabled, TerminalDistance, 1}, phase},
+                        {{Kind::Checked, TerminalDistance, 1}, phase},
+                        {{Kind::Codes}, terminal},
+                    }));
+    EXPECT_EQ(q.Fields().designation, "ВВ-ГРОН-2-С-10-20/2000 У3");
+    EXPECT_EQ(q.Selection()[RatedCurrent], 3);
 }
 
-TEST_F(ShownWindow, ForcedDistanceStaysWhenTheSmallerOnesReturn) {
-    window.Click(BreakingCurrent, 3);
+TEST_F(RecordedQuestionnaire, ForcedDistanceStaysWhenTheSmallerOnesReturn) {
+    q.Click(BreakingCurrent, 3);
     EXPECT_EQ(Checked(PhaseDistance), 2);
     EXPECT_EQ(Checked(TerminalDistance), 1);
-    window.Click(BreakingCurrent, 0);
-    window.Click(RatedCurrent, 0);
-    EXPECT_EQ(Availability(Model().List(PhaseDistance)), (std::vector<bool>{true, true, true}));
+    q.Click(BreakingCurrent, 0);
+    q.Click(RatedCurrent, 0);
+    EXPECT_EQ(Availability(q.List(PhaseDistance)), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(Checked(PhaseDistance), 2);
     EXPECT_EQ(Checked(TerminalDistance), 1);
 }
 
-// Clicks that change nothing: an unavailable option, the checked option, a single-option
+// Clicks that change no selection: an unavailable option, the checked option, a single-option
 // list, the forced terminal distance, and a click report without a current item.
-TEST_F(ShownWindow, ClicksThatChangeNoSelection) {
+TEST_F(RecordedQuestionnaire, ClicksThatChangeNoSelection) {
     struct Case {
         const char* name;
         int parameter;
@@ -160,97 +158,86 @@ TEST_F(ShownWindow, ClicksThatChangeNoSelection) {
         {"no current item", Execution, -1},
     };
     for (const Case& c : cases) {
-        const int writes = window.orderCode.writes;
-        const std::vector<int> before = CheckedIndices(Model());
-        window.Click(c.parameter, c.item);
-        EXPECT_EQ(CheckedIndices(Model()), before) << c.name;
-        EXPECT_EQ(window.orderCode.writes, writes) << c.name;
+        const std::vector<int> before = CheckedIndices(q);
+        seen.clear();
+        q.Click(c.parameter, c.item);
+        EXPECT_EQ(CheckedIndices(q), before) << c.name;
+        EXPECT_EQ(Count(Kind::Codes), 0u) << c.name;
     }
-    window.Click(RatedCurrent, 3);  // "150 mm" and "210 mm" become unavailable
-    const int writes = window.orderCode.writes;
-    window.Click(PhaseDistance, 0);
+    q.Click(RatedCurrent, 3);  // "150 mm" and "210 mm" become unavailable
+    seen.clear();
+    q.Click(PhaseDistance, 0);
     EXPECT_EQ(Checked(PhaseDistance), 2) << "unavailable phase distance";
-    EXPECT_EQ(Model().List(PhaseDistance).ItemIndex(), 0) << "the option still becomes current";
-    EXPECT_EQ(window.orderCode.writes, writes);
+    EXPECT_EQ(q.List(PhaseDistance).ItemIndex(), 0) << "the option still becomes current";
+    EXPECT_EQ(Count(Kind::Codes), 0u);
 }
 
-TEST_F(ShownWindow, TypedDesignationSurvivesUntilTheNextChange) {
-    window.designation.text = "ВВ-ГРОН особый";
-    window.Click(EarthingMethod, 0);  // already checked
-    EXPECT_EQ(window.designation.text, "ВВ-ГРОН особый");
-    window.Click(EarthingMethod, 2);  // enters neither text but recomposes
-    EXPECT_EQ(window.designation.text, "ВВ-ГРОН-2-А-10-20/630 У3");
+// The keyboard's path: the current item moves without a check, a toggle checks without rules.
+TEST_F(RecordedQuestionnaire, CurrentItemAndToggleApart) {
+    q.SetCurrentItem(RatedCurrent, 3);
+    EXPECT_EQ(Checked(RatedCurrent), 0);
+    EXPECT_TRUE(q.Toggle(RatedCurrent, 3));
+    EXPECT_EQ(Checked(RatedCurrent), 3);
+    EXPECT_EQ(Checked(PhaseDistance), 0) << "a toggle runs no rules";
+    EXPECT_FALSE(q.Toggle(RatedCurrent, 3)) << "the checked option";
+    q.ReportClick(RatedCurrent);
+    EXPECT_EQ(Checked(PhaseDistance), 2);
 }
 
-TEST_F(ShownWindow, SparePartsMemoFollowsTheKit) {
-    PlainMemo& memo = window.memo;
-    window.Click(SparePartsKit, 1);
-    EXPECT_TRUE(memo.visible);
-    EXPECT_TRUE(memo.focused && memo.allSelected) << "the prompt is offered for typing over";
-
-    memo.focused = false;
-    window.Click(Dimensions, 1);
-    EXPECT_TRUE(memo.focused) << "any click brings the focus back while the prompt stands";
-
-    memo.Type("Контакты 3 шт.");
-    memo.focused = false;
-    window.Click(SparePartsKit, 0);
-    EXPECT_FALSE(memo.visible);
-    EXPECT_EQ(memo.text, "Контакты 3 шт.");
-    window.Click(SparePartsKit, 1);
-    EXPECT_TRUE(memo.visible);
-    EXPECT_FALSE(memo.focused) << "typed text is not the prompt";
-    EXPECT_EQ(memo.text, "Контакты 3 шт.");
+TEST_F(RecordedQuestionnaire, TypedDesignationSurvivesUntilTheNextChange) {
+    q.SetText(FormField::Designation, "ВВ-ГРОН особый");
+    q.Click(EarthingMethod, 0);  // already checked
+    EXPECT_EQ(q.Fields().designation, "ВВ-ГРОН особый");
+    q.Click(EarthingMethod, 2);  // enters neither text but recomposes
+    EXPECT_EQ(q.Fields().designation, "ВВ-ГРОН-2-А-10-20/630 У3");
 }
 
-// The rows' recorded tops are written back on every run of the rules for the three trigger
-// lists, and only then.
-TEST(AvailabilityRules, RowTopsAreRestoredByTriggerClicks) {
-    PlainWindow window;
-    for (int i = 0; i < kParameterCount; ++i) window.rows[i].top = 20 * i;
-    window.Show();
-    struct Case {
-        int parameter;
-        int item;
-        bool restored;
-    };
-    for (const Case& c : {Case{EarthingMethod, 1, false}, Case{RatedCurrent, 0, true},
-                          Case{BreakingCurrent, 1, true}, Case{PhaseDistance, 1, true},
-                          Case{SparePartsKit, 1, false}}) {
-        window.rows[5].top = 999;
-        window.Click(c.parameter, c.item);
-        EXPECT_EQ(window.rows[5].top, c.restored ? 100 : 999) << c.parameter;
-    }
+TEST_F(RecordedQuestionnaire, SparePartsMemoFollowsTheKit) {
+    q.Click(SparePartsKit, 1);
+    EXPECT_TRUE(q.MemoVisible());
+    EXPECT_EQ(Count(Kind::MemoShown), 1u);
+    EXPECT_EQ(Count(Kind::MemoFocus), 1u) << "the prompt is offered for typing over";
+
+    seen.clear();
+    q.Click(Dimensions, 1);
+    EXPECT_EQ(Count(Kind::MemoFocus), 1u) << "any click offers it again while the prompt stands";
+
+    q.SetText(FormField::SpareParts, "Контакты 3 шт.");
+    q.Click(SparePartsKit, 0);
+    EXPECT_FALSE(q.MemoVisible());
+    EXPECT_EQ(q.Fields().spareParts, "Контакты 3 шт.");
+    seen.clear();
+    q.Click(SparePartsKit, 1);
+    EXPECT_TRUE(q.MemoVisible());
+    EXPECT_EQ(Count(Kind::MemoFocus), 0u) << "typed text is not the prompt";
+    EXPECT_EQ(q.Fields().spareParts, "Контакты 3 шт.");
 }
 
-TEST(RowTable, MissingComponentsAreRecordedAsNone) {
-    class PartialWindow : public PlainWindow {
-    public:
-        RowControl* FindRow(std::string_view name) override {
-            return name == "Panel105" ? nullptr : PlainWindow::FindRow(name);
-        }
-        OptionList* FindList(std::string_view name) override {
-            return name == "JvxCheckListBox5" ? nullptr : PlainWindow::FindList(name);
-        }
-    };
-    PartialWindow window;
-    window.rows[4].top = 80;
-    RowTable table;
-    SelectionState selection{};
-    selection[Execution] = 1;
-    BuildRowTable(window, table, selection);
-    EXPECT_EQ(table[Execution].Row, nullptr);
-    EXPECT_EQ(table[Execution].RecordedTop, 0);
-    EXPECT_EQ(table[Execution].List, nullptr);
-    EXPECT_EQ(selection[Execution], 1) << "entry kept without a list";
-    EXPECT_NE(table[Execution + 1].List, nullptr);
+TEST_F(RecordedQuestionnaire, TypingReportsOnlyWhatChanged) {
+    q.SetText(FormField::Organisation, "ООО «Энергия»");
+    q.SetText(FormField::Organisation, "ООО «Энергия»");
+    q.SetQuantity(3);
+    q.SetQuantity(3);
+    QuestionnaireChange typed{Kind::Text};
+    typed.field = FormField::Organisation;
+    const std::string code = q.Fields().orderCode;
+    EXPECT_EQ(seen, (std::vector<Seen>{{typed, code}, {{Kind::Quantity}, code}}));
+    EXPECT_EQ(q.Fields().organisation, "ООО «Энергия»");
+    EXPECT_EQ(q.Fields().quantity, 3);
 }
 
-TEST(RowTable, NamesAreLookedUpWithoutRegardToCase) {
-    PlainWindow window;
-    EXPECT_EQ(window.FindList("jvxchecklistbox24"), &window.questionnaire.List(SparePartsKit));
-    EXPECT_EQ(window.FindRow("PANEL101"), &window.rows[0]);
-    EXPECT_EQ(window.FindRow("Panel125"), nullptr);
+// A copy is a dry run: it changes apart from the original and tells no one.
+TEST_F(RecordedQuestionnaire, CopyRunsApartWithoutTheHandler) {
+    Questionnaire trial = q;
+    trial.Click(RatedCurrent, 3);
+    trial.SetText(FormField::Note, "проба");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(Checked(RatedCurrent), 0);
+    EXPECT_EQ(q.Fields().note, "");
+    EXPECT_EQ(trial.List(PhaseDistance).CheckedIndex(), 2);
+    q = trial;
+    EXPECT_EQ(Checked(PhaseDistance), 2);
+    EXPECT_TRUE(seen.empty()) << "an assignment keeps this handler and reports nothing";
 }
 
 }  // namespace
