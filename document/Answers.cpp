@@ -15,7 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxQuantity = 999999;
 
 std::string LineAndColumn(std::string_view text, std::size_t byteOffset) {
     std::size_t line = 1, column = 1;
@@ -324,7 +323,9 @@ Result<Answers> ParseAnswers(std::string_view text) {
     return answers;
 }
 
-Answers AnswersOf(const WindowFields& fields, const SelectionState& selection) {
+Answers AnswersOf(const Questionnaire& questionnaire) {
+    const Form& fields = questionnaire.Fields();
+    const SelectionState& selection = questionnaire.Selection();
     Answers answers;
     answers.organisation = fields.organisation;
     answers.address = fields.address;
@@ -385,23 +386,20 @@ namespace {
 // An option that is unavailable at that moment is refused, as the window would ignore it.
 std::optional<Error> Click(const AnswerClick& click, const std::string& what,
                            Questionnaire& questionnaire) {
-    OptionList& list = questionnaire.List(click.parameter);
-    if (!list.OptionEnabled(click.option)) {
+    if (!questionnaire.List(click.parameter).OptionEnabled(click.option)) {
         const Parameter& parameter = ParameterCatalogue[click.parameter];
         return Error{what + ": вариант " + Quoted(parameter.options[click.option]) + " параметра " +
                      std::string(parameter.identifier) +
                      " в этот момент недоступен; окно не приняло бы его. " +
                      questionnaire.UnavailableReason(click.parameter, click.option)};
     }
-    list.SetItemIndex(click.option);
-    questionnaire.CheckListBoxClick(list);
+    questionnaire.Click(click.parameter, click.option);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire,
-                                  QuestionnaireView& view) {
+std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire) {
     for (const AnswerClick& selection : answers.selections) {
         const std::string what =
             "выбор " + Quoted(std::string(ParameterCatalogue[selection.parameter].identifier));
@@ -413,16 +411,29 @@ std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questio
                 Click(answers.clicks[i], "щелчок №" + std::to_string(i + 1), questionnaire))
             return error;
     }
-    if (answers.orderCode && *answers.orderCode != view.OrderCodeField().Text()) {
+    const std::string& composed = questionnaire.Fields().orderCode;
+    if (answers.orderCode && *answers.orderCode != composed) {
         return Error{"в ответах код для заказа " + Quoted(*answers.orderCode) +
-                     ", а выбранные варианты дают " + Quoted(view.OrderCodeField().Text()) +
+                     ", а выбранные варианты дают " + Quoted(composed) +
                      ": ответы не подходят к этому каталогу или были изменены"};
     }
     if (answers.spareParts)
-        view.Memo().SetText(*answers.spareParts);
+        questionnaire.SetText(FormField::SpareParts, *answers.spareParts);
     if (answers.designation)
-        view.DesignationField().SetText(*answers.designation);
+        questionnaire.SetText(FormField::Designation, *answers.designation);
+    questionnaire.SetText(FormField::Organisation, answers.organisation);
+    questionnaire.SetText(FormField::Address, answers.address);
+    questionnaire.SetText(FormField::Contact, answers.contact);
+    questionnaire.SetText(FormField::Note, answers.note);
+    questionnaire.SetQuantity(answers.quantity);
     return std::nullopt;
+}
+
+Result<Answers> FreshState(const Answers& answers) {
+    Questionnaire fresh;
+    if (auto error = ApplyAnswers(answers, fresh))
+        return *error;
+    return AnswersOf(fresh);
 }
 
 }  // namespace vvgron

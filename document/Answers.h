@@ -8,10 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "Controls.h"
 #include "Error.h"
 #include "Questionnaire.h"
-#include "ReportData.h"
 
 namespace vvgron {
 
@@ -44,22 +42,26 @@ struct Answers {
 // whose message says where (line and column for malformed JSON).
 Result<Answers> ParseAnswers(std::string_view json);
 
-// The answers that reopen a questionnaire as it stands: the window's fields as they are
-// (the memo's text with its prompt, the designation typed over or not), every parameter's
-// checked option and the order code.
-Answers AnswersOf(const WindowFields& fields, const SelectionState& selection);
+// The answers that reopen a questionnaire as it stands: its form as it is (the memo's text
+// with its prompt, the designation typed over or not, the order code) and every parameter's
+// checked option.
+Answers AnswersOf(const Questionnaire& questionnaire);
 
 // The answers as a file that ParseAnswers reads back to the same answers: "format",
 // "version", the texts, "quantity", "order_code" when known, "selections" by option text
 // and "clicks" when there are any; the memo's lines end with LF.
 std::string SerialiseAnswers(const Answers& answers);
 
-// Applies the answers to a shown questionnaire as the user would: each selection, in
-// catalogue order, and then each click makes the option current and reports the click; then
-// the memo and the designation are typed. A selection or click on an option that is
-// unavailable at that moment, and an order code other than the one the state composes, are
-// errors naming them; what was applied before stays applied.
-std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire,
-                                  QuestionnaireView& view);
+// Applies the answers to a questionnaire as the user would: each selection, in catalogue
+// order, and then each click makes the option current and reports the click; then the texts
+// are typed, the designation last, and the quantity set. A selection or click on an option
+// that is unavailable at that moment, and an order code other than the one the state
+// composes, are errors naming them; what was applied before stays applied.
+std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire);
+
+// The whole state that `answers` give a fresh questionnaire: every selection, the texts and
+// the quantity as they then stand. Applied to a questionnaire in any state, it leaves that
+// questionnaire as the answers leave a fresh one; what a fresh one refuses is the error.
+Result<Answers> FreshState(const Answers& answers);
 
 }  // namespace vvgron

@@ -25,11 +25,10 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data, std::st
 }
 
 Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionnaire,
-                                                 const WindowFields& fields,
                                                  const MetricsLoader& loadMetrics) {
     return BuildQuestionnaireDocument(
-        BindReportData(questionnaire.Rows(), questionnaire.Selection(), fields),
-        SerialiseAnswers(AnswersOf(fields, questionnaire.Selection())), loadMetrics);
+        BindReportData(questionnaire.Selection(), questionnaire.Fields()),
+        SerialiseAnswers(AnswersOf(questionnaire)), loadMetrics);
 }
 
 std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const std::string& path,
@@ -45,11 +44,9 @@ std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const
     return error;
 }
 
-SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const WindowFields& fields,
-                              const SaveSteps& steps) {
+SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const SaveSteps& steps) {
     SaveOutcome outcome;
-    const Result<BuiltDocument> document =
-        BuildQuestionnaireDocument(questionnaire, fields, steps.loadMetrics);
+    const Result<BuiltDocument> document = BuildQuestionnaireDocument(questionnaire, steps.loadMetrics);
     if (!document) {
         outcome.error = document.error();
         return outcome;

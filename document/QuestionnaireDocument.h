@@ -1,5 +1,4 @@
-// Saving, shared by the window and the headless renderer: the window's fields and the
-// questionnaire's state become the report data, the report data the built document, and the
+// Saving, shared by the window and the headless renderer: the questionnaire's state becomes the report data, the report data the built document, and the
 // built document the file. The window adds only its dialogs and its progress window.
 #pragma once
 
@@ -35,11 +34,10 @@ Result<BuiltDocument> BuildQuestionnaireDocument(
     const ReportData& data, std::string answers,
     const MetricsLoader& loadMetrics = LoadArialMetrics);
 
-// Binds the fields to the questionnaire's rows and selection, then builds as above with the
-// answers that reopen the questionnaire as it stands (AnswersOf, SerialiseAnswers).
+// Binds the questionnaire's selection and form, then builds as above with the answers that
+// reopen the questionnaire as it stands (AnswersOf, SerialiseAnswers).
 Result<BuiltDocument> BuildQuestionnaireDocument(
-    const Questionnaire& questionnaire, const WindowFields& fields,
-    const MetricsLoader& loadMetrics = LoadArialMetrics);
+    const Questionnaire& questionnaire, const MetricsLoader& loadMetrics = LoadArialMetrics);
 
 // Writes the PDF and replaces the file at `path` with it; an existing file is left untouched
 // when writing fails. The error names the file and the system's reason. The PDF is written
@@ -71,9 +69,8 @@ struct SaveOutcome {
     std::size_t pageCount = 0;   // of the built document; 0 when the build failed
 };
 
-// The whole save: builds the document from the questionnaire and the fields first (so that it
-// shows them as they were when the save began), then asks for the file and writes it.
-SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const WindowFields& fields,
-                              const SaveSteps& steps);
+// The whole save: builds the document from the questionnaire first (so that it shows it as it
+// was when the save began), then asks for the file and writes it.
+SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const SaveSteps& steps);
 
 }  // namespace vvgron

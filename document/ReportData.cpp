@@ -2,18 +2,12 @@
 
 #include <string>
 
-#include "OptionList.h"
 
 namespace vvgron {
 namespace {
 
-std::string RecordValue(const RowTable& rows, const SelectionState& selection,
-                        const WindowFields& fields, int record) {
-    const OptionList* list = rows[record].List;
-    std::string value;
-    if (list != nullptr && list->CheckedIndex() >= 0) {
-        value = list->OptionText(list->CheckedIndex());
-    }
+std::string RecordValue(const SelectionState& selection, const Form& fields, int record) {
+    std::string value(ParameterCatalogue[record].options[selection[record]]);
     // The spare-parts row prints what the user typed into the memo instead of "есть".
     if (record == SparePartsKit && selection[SparePartsKit] == 1 &&
         fields.spareParts != SparePartsPrompt) {
@@ -24,14 +18,12 @@ std::string RecordValue(const RowTable& rows, const SelectionState& selection,
 
 }  // namespace
 
-ReportData BindReportData(const RowTable& rows, const SelectionState& selection,
-                          const WindowFields& fields) {
+ReportData BindReportData(const SelectionState& selection, const Form& fields) {
     ReportData data;
     for (int i = 0; i < kParameterCount; ++i) {
         ReportRecord& record = data.records[i];
         record.Param = ParamNames[i];
-        record.Value = RecordValue(rows, selection, fields, i);
-        record.Visible = rows[i].Row == nullptr || rows[i].Row->Visible();
+        record.Value = RecordValue(selection, fields, i);
     }
 
     const bool withdrawable = selection[Execution] != 0;

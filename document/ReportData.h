@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ConstUnit.h"
-#include "RowTable.h"
+#include "Form.h"
 #include "SelectionState.h"
 
 namespace vvgron {
@@ -19,19 +19,6 @@ struct ReportRecord {
     std::string Value;
     bool Visible = true;
     bool operator==(const ReportRecord&) const = default;
-};
-
-// The window's fields as they are when the save button is pressed.
-struct WindowFields {
-    std::string organisation;  // Edit3
-    std::string address;       // Edit4
-    std::string contact;       // Edit5
-    std::string note;          // Edit6
-    std::string designation;   // Edit2
-    std::string orderCode;     // Edit1
-    int quantity = 1;          // SpinEdit1
-    std::string spareParts;    // Memo1, lines joined by CR LF
-    bool operator==(const WindowFields&) const = default;
 };
 
 // The document variables by name; each holds the exact text it prints.
@@ -53,8 +40,7 @@ struct ReportData {
     ReportVariables variables;
 };
 
-// Fills the 24 records and the variables from the row table, the selection and the fields.
-ReportData BindReportData(const RowTable& rows, const SelectionState& selection,
-                          const WindowFields& fields);
+// Fills the 24 records and the variables from the selection and the form.
+ReportData BindReportData(const SelectionState& selection, const Form& fields);
 
 }  // namespace vvgron

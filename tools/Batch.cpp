@@ -5,7 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "PlainControls.h"
+#include "Answers.h"
+#include "QuestionnaireDocument.h"
 #include "SavedQuestionnaire.h"
 #include "SystemReason.h"
 #include "Utf8.h"
@@ -13,14 +14,14 @@
 namespace vvgron {
 namespace {
 
-nlohmann::ordered_json Report(const PlainWindow& window) {
+nlohmann::ordered_json Report(const Questionnaire& questionnaire) {
     nlohmann::ordered_json out;
-    out["order_code"] = window.orderCode.text;
-    out["designation"] = window.designation.text;
+    out["order_code"] = questionnaire.Fields().orderCode;
+    out["designation"] = questionnaire.Fields().designation;
     nlohmann::ordered_json selections = nlohmann::ordered_json::object();
     nlohmann::ordered_json texts = nlohmann::ordered_json::object();
     for (const Parameter& p : ParameterCatalogue) {
-        const int checked = window.questionnaire.List(p.index).CheckedIndex();
+        const int checked = questionnaire.List(p.index).CheckedIndex();
         selections[std::string(p.identifier)] = checked;
         texts[std::string(p.identifier)] = std::string(p.options[checked]);
     }
@@ -53,14 +54,13 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         outcome.message = answers.error().message;
         return outcome;
     }
-    PlainWindow window;
-    window.Show();
-    if (auto error = ApplyAnswers(answers.value(), window)) {
+    Questionnaire questionnaire;
+    if (auto error = ApplyAnswers(answers.value(), questionnaire)) {
         outcome.status = kExitBadInput;
         outcome.message = error->message;
         return outcome;
     }
-    outcome.report = Report(window);
+    outcome.report = Report(questionnaire);
     if (output.empty())
         return outcome;
 
@@ -68,7 +68,7 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
     steps.chooseFile = [&output] { return std::optional<std::string>(output); };
     steps.loadMetrics = loadMetrics;
     steps.pendingFolderSyncs = pending;
-    const SaveOutcome saved = SaveQuestionnaire(window.questionnaire, window.Fields(), steps);
+    const SaveOutcome saved = SaveQuestionnaire(questionnaire, steps);
     if (saved.error) {
         outcome.status = kExitOutputFailed;
         outcome.message = saved.error->message;

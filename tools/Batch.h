@@ -1,5 +1,5 @@
 // Rendering inputs as the renderer does, one or many in one process: each input is an
-// answers file or a saved questionnaire, applied to a fresh headless window and saved.
+// answers file or a saved questionnaire, applied to a fresh questionnaire and saved.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -27,7 +27,7 @@ struct InputOutcome {
     nlohmann::ordered_json report;
 };
 
-// Reads `input` (a path, or "-" for standard input), applies it to a shown headless window as
+// Reads `input` (a path, or "-" for standard input), applies it to a fresh questionnaire as
 // the user's clicks, and saves the questionnaire to `output` unless it is empty. Bad input
 // (unreadable, not an answers file or saved questionnaire, refused by the rules) is
 // kExitBadInput and writes nothing; a failed build or write is kExitOutputFailed and keeps an

@@ -1,6 +1,7 @@
 #include "Decode.h"
 
-#include "PlainControls.h"
+#include "Answers.h"
+#include "Questionnaire.h"
 #include "Utf8.h"
 
 namespace vvgron {
@@ -35,12 +36,11 @@ Result<DecodedOrderCode> DecodeProducibleOrderCode(std::string_view code) {
         if (entersCode[parameter.index])
             answers.clicks.push_back({parameter.index, decoded.selection[parameter.index]});
     }
-    PlainWindow window;
-    window.Show();
+    Questionnaire questionnaire;
     // A refused click leaves its part composed otherwise, and that part is the one to name.
-    (void)ApplyAnswers(answers, window);
+    (void)ApplyAnswers(answers, questionnaire);
     const std::u32string wanted = DecodeUtf8(code);
-    const std::u32string produced = DecodeUtf8(window.orderCode.text);
+    const std::u32string produced = DecodeUtf8(questionnaire.Fields().orderCode);
     for (const DecodedPart& decodedPart : decoded.parts) {
         const OrderCodePart& part = *decodedPart.part;
         const std::u32string_view at =

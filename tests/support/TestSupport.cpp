@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "ConstUnit.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "SystemFonts.h"
 
 namespace vvgron::testing_support {
@@ -73,12 +73,10 @@ std::shared_ptr<const FontMetrics> ArialMetrics() {
 }
 
 ReportData DefaultReportData(bool withdrawable) {
-    PlainWindow window;
-    window.Show();
+    Questionnaire questionnaire;
     if (withdrawable)
-        window.Click(Execution, 1);
-    return BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(),
-                          window.Fields());
+        questionnaire.Click(Execution, 1);
+    return BindReportData(questionnaire.Selection(), questionnaire.Fields());
 }
 
 }  // namespace vvgron::testing_support
