@@ -24,10 +24,8 @@
 #include <QUrl>
 
 #include "OptionListWidget.h"
-#include "PlainControls.h"
 #include "SavedQuestionnaire.h"
 #include "SystemReason.h"
-#include "Utf8.h"
 
 // A static library registers its resources itself; this must stand outside any namespace.
 static void InitAppResources() {
@@ -216,24 +214,33 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 
 }  // namespace
 
-class MainForm::RowPanel final : public QWidget, public RowControl {
-public:
-    using QWidget::QWidget;
-    std::int32_t Top() const override { return y(); }
-    void SetTop(std::int32_t top) override { move(x(), top); }
-    bool Visible() const override { return !isHidden(); }
-};
+std::string RowName(int parameter) {
+    return "Panel" + std::to_string(101 + parameter);
+}
 
-class MainForm::LineField final : public QLineEdit, public TextField {
+std::string ListName(int parameter) {
+    return "JvxCheckListBox" + std::to_string(parameter + 1);
+}
+
+// The lists' requests go to the window's questionnaire; after a click report the rules have
+// run, so every list tells of the reasons that changed.
+class MainForm::ListRequests final : public OptionListRequests {
 public:
-    LineField(const char* name, QWidget* parent) : QLineEdit(parent) {
-        setObjectName(QLatin1String(name));
+    explicit ListRequests(MainForm& form) : form_(form) {}
+    void SetCurrentItem(int list, int item) override {
+        form_.questionnaire_.SetCurrentItem(list, item);
     }
-    std::string Text() const override { return text().toStdString(); }
-    void SetText(std::string_view value) override { setText(FromUtf8(value)); }
+    bool Toggle(int list, int item) override { return form_.questionnaire_.Toggle(list, item); }
+    void ReportClick(int list) override {
+        form_.questionnaire_.ReportClick(list);
+        form_.AnnounceChangedReasons();
+    }
+
+private:
+    MainForm& form_;
 };
 
-class MainForm::MemoEdit final : public QPlainTextEdit, public MemoControl {
+class MainForm::MemoEdit final : public QPlainTextEdit {
 public:
     explicit MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
         setObjectName(QStringLiteral("Memo1"));
@@ -248,23 +255,17 @@ public:
         setPalette(colours);
         hide();
     }
-    bool Visible() const override { return !isHidden(); }
-    void SetVisible(bool visible) override { setVisible(visible); }
     // Qt separates lines by '\n' (U+2029 inside the document); the model by CR LF.
-    std::string Text() const override {
+    std::string Text() const {
         return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
     }
-    void SetText(std::string_view text) override {
+    void SetText(std::string_view text) {
         setPlainText(FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
-    void FocusAndSelectAll() override {
-        setFocus(Qt::OtherFocusReason);
-        selectAll();
     }
 };
 
 MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
-    : questionnaire_(*this),
+    : listRequests_(std::make_unique<ListRequests>(*this)),
       ownPrompts_(prompts != nullptr ? nullptr : std::make_unique<DialogSavePrompts>(this)),
       prompts_(prompts != nullptr ? *prompts : *ownPrompts_),
       saveFlow_(prompts_, std::move(loadMetrics)) {
@@ -283,11 +284,15 @@ MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
                                         screen->availableGeometry()));
     }
 
-    questionnaire_.ReportCreatedOptions();
+    for (const FormFieldRow& row : kFormFields) ShowField(row.field);
+    questionnaire_.SetChangeHandler(
+        [this](const QuestionnaireChange& change) { ShowChange(change); });
+    unchangedState_ = CurrentState();
 }
 
 // The children go first: the lists they show belong to the questionnaire.
 MainForm::~MainForm() {
+    questionnaire_.SetChangeHandler({});
     disconnect(qApp, nullptr, this, nullptr);  // the focus leaves the children as they go
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
@@ -306,19 +311,9 @@ void MainForm::CreateBlocks() {
     organisationPanel->setObjectName(QStringLiteral("Panel7"));
     organisationPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     organisationPanel->setLineWidth(1);
-    // Each label is its field's buddy, so a screen reader names the field by it.
-    QLabel* organisationLabel =
-        MakeLabel("Label4", QStringLiteral("Наименование организации"), organisationPanel);
-    organisationField_ = new LineField("Edit3", organisationPanel);
-    organisationLabel->setBuddy(organisationField_);
-    QLabel* addressLabel = MakeLabel("Label5", QStringLiteral("Адрес и номер телефона организации"),
-                                     organisationPanel);
-    addressField_ = new LineField("Edit4", organisationPanel);
-    addressLabel->setBuddy(addressField_);
-    QLabel* contactLabel =
-        MakeLabel("Label6", QStringLiteral("ФИО контактного лица"), organisationPanel);
-    contactField_ = new LineField("Edit5", organisationPanel);
-    contactLabel->setBuddy(contactField_);
+    CreateLineField(FormField::Organisation, "Edit3", "Label4", organisationPanel);
+    CreateLineField(FormField::Address, "Edit4", "Label5", organisationPanel);
+    CreateLineField(FormField::Contact, "Edit5", "Label6", organisationPanel);
     Place(*organisationPanel, kOrganisation, organisationPanel->rect(), organisationPanel->size());
 
     // Created before the scroll box, which covers all of it but its top 3 pixels.
@@ -348,26 +343,22 @@ void MainForm::CreateBlocks() {
                                       shown.width() - halfWidth, shown.height() - halfHeight);
     });
 
-    QLabel* noteLabel =
-        MakeLabel("Label8", QStringLiteral("Примечание, дополнительные требования"), this);
-    noteField_ = new LineField("Edit6", this);
-    noteLabel->setBuddy(noteField_);
+    CreateLineField(FormField::Note, "Edit6", "Label8", this);
 
     auto* bottomPanel = new QWidget(this);
     bottomPanel->setObjectName(QStringLiteral("Panel1"));
-    QLabel* quantityLabel = MakeLabel("Label7", QStringLiteral("Количество, шт."), bottomPanel);
+    QLabel* quantityLabel =
+        MakeLabel("Label7", FromUtf8(FormFieldRowOf(FormField::Quantity).label), bottomPanel);
     quantityField_ = new QSpinBox(bottomPanel);
     quantityField_->setObjectName(QStringLiteral("SpinEdit1"));
-    quantityField_->setRange(1, 999999);
-    quantityField_->setValue(1);
+    quantityField_->setRange(kMinQuantity, kMaxQuantity);
     quantityLabel->setBuddy(quantityField_);
-    QLabel* designationLabel =
-        MakeLabel("Label2", QStringLiteral("Условное обозначение выключателя"), bottomPanel);
-    designationField_ = new LineField("Edit2", bottomPanel);
-    designationLabel->setBuddy(designationField_);
-    orderCodeField_ = new LineField("Edit1", bottomPanel);
-    orderCodeField_->hide();  // the order code is kept for the document, never shown
-    orderCodeField_->setAccessibleName(QStringLiteral("Код для заказа"));
+    connect(quantityField_, &QSpinBox::valueChanged, this,
+            [this](int quantity) { questionnaire_.SetQuantity(quantity); });
+    CreateLineField(FormField::Designation, "Edit2", "Label2", bottomPanel);
+    QLineEdit* orderCodeField =
+        CreateLineField(FormField::OrderCode, "Edit1", nullptr, bottomPanel);
+    orderCodeField->hide();  // the order code is kept for the document, never shown
 
     QIcon saveIcon;
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
@@ -388,13 +379,34 @@ void MainForm::CreateBlocks() {
     setAcceptDrops(true);
 }
 
+QLineEdit* MainForm::CreateLineField(FormField field, const char* name, const char* labelName,
+                                     QWidget* parent) {
+    const QString fieldName = FromUtf8(FormFieldRowOf(field).label);
+    QLabel* label = labelName != nullptr ? MakeLabel(labelName, fieldName, parent) : nullptr;
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (label != nullptr) {
+        label->setBuddy(edit);  // so a screen reader names the field by its label
+    } else {
+        edit->setAccessibleName(fieldName);
+    }
+    // The order code is composed, never typed: its field only shows it.
+    if (field != FormField::OrderCode) {
+        // Not only the user's typing: text that a caller sets counts as typed too.
+        connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            questionnaire_.SetText(field, text.toStdString());
+        });
+    }
+    lineFields_[static_cast<std::size_t>(field)] = edit;
+    return edit;
+}
+
 void MainForm::CreateRows(QWidget& rowsParent) {
     for (int i = 0; i < kParameterCount; ++i) {
         const RowDesign& design = kRows[i];
-        auto* row = new RowPanel(&rowsParent);
+        auto* row = new QWidget(&rowsParent);
         row->setObjectName(QString::fromStdString(RowName(i)));
         row->setGeometry(0, design.top, kRowWidth, design.height);
-        rowPanels_[i] = row;
 
         const QString caption = FromUtf8(ParamNames[i]);
         QFrame* captionCell = nullptr;
@@ -422,36 +434,45 @@ void MainForm::CreateRows(QWidget& rowsParent) {
         auto* client = new QWidget(optionCell);
         client->setGeometry(optionCell->contentsRect());
 
-        auto* list = new OptionListWidget(questionnaire_.List(i), design.columns, client);
+        auto* list =
+            new OptionListWidget(questionnaire_.List(i), *listRequests_, design.columns, client);
         list->setObjectName(QString::fromStdString(ListName(i)));
         list->setGeometry(1, 1, design.listWidth, design.listHeight);
         list->setAccessibleName(caption);
         list->SetReasonSource(
             [this, i](int option) { return questionnaire_.UnavailableReason(i, option); });
-        connect(list, &OptionListWidget::clicked, this, [this, list] {
-            questionnaire_.CheckListBoxClick(list->List());
-            for (OptionListWidget* shown : listWidgets_) shown->AnnounceChangedReasons();
-        });
         listWidgets_[i] = list;
 
         if (i == SparePartsKit) {
             sparePartsMemo_ = new MemoEdit(client);
             sparePartsMemo_->setGeometry(kMemoGeometry);
             sparePartsMemo_->setAccessibleName(caption);
+            connect(sparePartsMemo_, &QPlainTextEdit::textChanged, this, [this] {
+                questionnaire_.SetText(FormField::SpareParts, sparePartsMemo_->Text());
+            });
         }
     }
 }
 
 void MainForm::SetKeyboardOrder() {
-    std::vector<QWidget*> order{closeButton_,       saveButton_,       openButton_,
-                                orderCodeField_,    designationField_, quantityField_,
-                                organisationField_, addressField_,     contactField_};
+    const auto line = [this](FormField field) {
+        return lineFields_[static_cast<std::size_t>(field)];
+    };
+    std::vector<QWidget*> order{closeButton_,
+                                saveButton_,
+                                openButton_,
+                                line(FormField::OrderCode),
+                                line(FormField::Designation),
+                                quantityField_,
+                                line(FormField::Organisation),
+                                line(FormField::Address),
+                                line(FormField::Contact)};
     for (int parameter : kListKeyboardOrder) {
         order.push_back(listWidgets_[parameter]);
         if (parameter == SparePartsKit)
             order.push_back(sparePartsMemo_);
     }
-    order.push_back(noteField_);
+    order.push_back(line(FormField::Note));
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -471,47 +492,68 @@ void MainForm::PlaceBlocks() {
     }
 }
 
-RowControl* MainForm::FindRow(std::string_view name) {
-    for (RowPanel* row : rowPanels_) {
-        if (EqualsIgnoringCase(name, row->objectName().toStdString()))
-            return row;
+void MainForm::ShowChange(const QuestionnaireChange& change) {
+    using Kind = QuestionnaireChange::Kind;
+    switch (change.kind) {
+        case Kind::Checked:
+            listWidgets_[change.parameter]->CheckedChanged();
+            break;
+        case Kind::Enabled:
+            listWidgets_[change.parameter]->OptionChanged(change.option);
+            break;
+        case Kind::CurrentItem:
+            listWidgets_[change.parameter]->CurrentItemChanged();
+            break;
+        case Kind::Codes:
+            ShowField(FormField::Designation);
+            ShowField(FormField::OrderCode);
+            break;
+        case Kind::MemoShown:
+            sparePartsMemo_->setVisible(questionnaire_.MemoVisible());
+            break;
+        case Kind::MemoFocus:
+            sparePartsMemo_->setFocus(Qt::OtherFocusReason);
+            sparePartsMemo_->selectAll();
+            break;
+        case Kind::Text:
+            ShowField(change.field);
+            break;
+        case Kind::Quantity:
+            ShowField(FormField::Quantity);
+            break;
     }
-    return nullptr;
 }
 
-OptionList* MainForm::FindList(std::string_view name) {
-    for (OptionListWidget* list : listWidgets_) {
-        if (EqualsIgnoringCase(name, list->objectName().toStdString()))
-            return &list->List();
+// Each control is set only when it shows something else, so that its change signal, which
+// goes back to the questionnaire, finds nothing to change.
+void MainForm::ShowField(FormField field) {
+    const FormFieldRow& row = FormFieldRowOf(field);
+    const Form& form = questionnaire_.Fields();
+    switch (row.kind) {
+        case FieldKind::Number:
+            if (quantityField_->value() != form.quantity)
+                quantityField_->setValue(form.quantity);
+            break;
+        case FieldKind::MultiLine:
+            if (sparePartsMemo_->Text() != form.*row.text)
+                sparePartsMemo_->SetText(form.*row.text);
+            break;
+        case FieldKind::SingleLine: {
+            QLineEdit& edit = *lineFields_[static_cast<std::size_t>(field)];
+            const QString text = FromUtf8(form.*row.text);
+            if (edit.text() != text)
+                edit.setText(text);
+            break;
+        }
     }
-    return nullptr;
 }
 
-MemoControl& MainForm::Memo() {
-    return *sparePartsMemo_;
-}
-TextField& MainForm::OrderCodeField() {
-    return *orderCodeField_;
-}
-TextField& MainForm::DesignationField() {
-    return *designationField_;
-}
-
-WindowFields MainForm::Fields() const {
-    WindowFields fields;
-    fields.organisation = organisationField_->Text();
-    fields.address = addressField_->Text();
-    fields.contact = contactField_->Text();
-    fields.note = noteField_->Text();
-    fields.designation = designationField_->Text();
-    fields.orderCode = orderCodeField_->Text();
-    fields.quantity = quantityField_->value();
-    fields.spareParts = sparePartsMemo_->Text();
-    return fields;
+void MainForm::AnnounceChangedReasons() {
+    for (OptionListWidget* shown : listWidgets_) shown->AnnounceChangedReasons();
 }
 
 void MainForm::Button1Click() {
-    if (saveFlow_.Save(questionnaire_, Fields()))
+    if (saveFlow_.Save(questionnaire_))
         unchangedState_ = CurrentState();
 }
 
@@ -521,11 +563,11 @@ void MainForm::Button3Click() {
 }
 
 Answers MainForm::CurrentState() const {
-    return AnswersOf(Fields(), questionnaire_.Selection());
+    return AnswersOf(questionnaire_);
 }
 
 bool MainForm::Modified() const {
-    return unchangedState_ && CurrentState() != *unchangedState_;
+    return CurrentState() != unchangedState_;
 }
 
 bool MainForm::OpenFile(const std::string& path) {
@@ -550,20 +592,16 @@ bool MainForm::OpenFileOnce(const std::string& path) {
     if (!answers)
         return refuse(answers.error().message);
     // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.
-    const Result<Answers> state = FreshWindowState(answers.value());
+    const Result<Answers> state = FreshState(answers.value());
     if (!state)
         return refuse(state.error().message);
     if (Modified() && !prompts_.ConfirmReplace())
         return false;
 
-    if (const std::optional<Error> error = ApplyAnswers(state.value(), questionnaire_, *this))
+    // The window shows each change as the questionnaire reports it.
+    if (const std::optional<Error> error = ApplyAnswers(state.value(), questionnaire_))
         return refuse(error->message);
-    organisationField_->SetText(state.value().organisation);
-    addressField_->SetText(state.value().address);
-    contactField_->SetText(state.value().contact);
-    noteField_->SetText(state.value().note);
-    quantityField_->setValue(state.value().quantity);
-    for (OptionListWidget* shown : listWidgets_) shown->AnnounceChangedReasons();
+    AnnounceChangedReasons();
     saveFlow_.Remember(path);
     unchangedState_ = CurrentState();
     return true;
@@ -595,8 +633,6 @@ void MainForm::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
-    questionnaire_.FormShow();
-    unchangedState_ = CurrentState();
     if (focusWidget() == nullptr)
         closeButton_->setFocus(Qt::OtherFocusReason);
 }

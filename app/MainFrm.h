@@ -1,22 +1,21 @@
 // The main window: the organisation's fields, the 24 parameter rows with their option lists,
-// the quantity, designation and note fields and the save, open and close buttons, wired to
-// the model.
+// the quantity, designation and note fields and the save, open and close buttons, bound to
+// the questionnaire that the window owns.
 #pragma once
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QWidget>
 
 #include "Answers.h"
-#include "Controls.h"
+#include "Form.h"
 #include "Questionnaire.h"
-#include "ReportData.h"
 #include "SaveFlow.h"
 
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -32,30 +31,29 @@ inline constexpr int kMainFormMargin = 8;
 inline constexpr int kMainFormWidth = 984;
 inline constexpr int kMainFormHeight = 897;
 
-class MainForm : public QWidget, public QuestionnaireView {
+// The object names of parameter i's row and option list: "Panel%d" with 101 + i and
+// "JvxCheckListBox%d" with i + 1. Precondition: 0 <= i < kParameterCount.
+std::string RowName(int parameter);
+std::string ListName(int parameter);
+
+class MainForm : public QWidget {
     Q_OBJECT
 
 public:
-    // Creates every control with its initial value, then lets each list report its default
-    // option, so the codes are composed before the first show. `prompts` answers the save's
+    // Creates every control showing the questionnaire's start. `prompts` answers the save's
     // dialogs (nullptr: the real dialogs over this window) and must outlive the window;
     // `loadMetrics` gives the document's fonts.
     explicit MainForm(SavePrompts* prompts = nullptr, MetricsLoader loadMetrics = LoadArialMetrics);
     ~MainForm() override;
 
+    // The questionnaire that the window shows; what changes it, the user or a caller, shows
+    // in the window at once.
     Questionnaire& Model() { return questionnaire_; }
+    const Questionnaire& Model() const { return questionnaire_; }
     const SaveFlow& Saving() const { return saveFlow_; }
 
-    // Rows ("Panel101".."Panel124") and lists ("JvxCheckListBox1".."24") by object name,
-    // compared without regard to letter case; nullptr for any other name.
-    RowControl* FindRow(std::string_view name) override;
-    OptionList* FindList(std::string_view name) override;
-    MemoControl& Memo() override;
-    TextField& OrderCodeField() override;
-    TextField& DesignationField() override;
-
     // The fields that the document prints, as they are now.
-    WindowFields Fields() const;
+    const Form& Fields() const { return questionnaire_.Fields(); }
 
     // The save button: builds the document from the window, asks for the file, writes it.
     void Button1Click();
@@ -65,17 +63,17 @@ public:
     void Button3Click();
 
     // Fills the window from the saved questionnaire (or answers file) at `path`, as the user's
-    // clicks and typing would: first on a fresh headless questionnaire, so that a file that
-    // cannot be opened shows the error box "Ошибка" with its reason and changes nothing; then,
-    // after asking when the data entered were changed, on this window, the typed designation
-    // last. The next save offers `path`. Returns whether the window was filled.
+    // clicks and typing would: first on a fresh questionnaire without a window, so that a
+    // file that cannot be opened shows the error box "Ошибка" with its reason and changes
+    // nothing; then, after asking when the data entered were changed, on this window's. The
+    // next save offers `path`. Returns whether the window was filled.
     bool OpenFile(const std::string& path);
 
-    // Whether the data differ from those at the first show or at the last open or save.
+    // Whether the data differ from those at the start or at the last open or save.
     bool Modified() const;
 
 protected:
-    // The first show runs the model's show handler and puts the focus on the close button.
+    // The first show puts the focus on the close button.
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A single local file dropped on the window is opened.
@@ -83,38 +81,44 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    class RowPanel;
     class MemoEdit;
-    class LineField;
+    class ListRequests;
 
     void CreateBlocks();
     void CreateRows(QWidget& rowsParent);
+    // The single-line field of `field`, named `name`, with its label `labelName` (nullptr: none)
+    // showing the field's name; what is typed into it goes to the questionnaire.
+    QLineEdit* CreateLineField(FormField field, const char* name, const char* labelName,
+                               QWidget* parent);
     void SetKeyboardOrder();
     void PlaceBlocks();
+    // Repaints what `change` changed: a list's item, a field, the memo.
+    void ShowChange(const QuestionnaireChange& change);
+    // Shows the questionnaire's value of `field` in its control, unless it already shows it.
+    void ShowField(FormField field);
+    // After the rules have run: every list tells of the reasons that changed.
+    void AnnounceChangedReasons();
     bool OpenFileOnce(const std::string& path);
     // The window's data as a saved file carries them.
     Answers CurrentState() const;
 
     Questionnaire questionnaire_;
+    std::unique_ptr<ListRequests> listRequests_;
     std::unique_ptr<SavePrompts> ownPrompts_;
     SavePrompts& prompts_;
     SaveFlow saveFlow_;
     bool shown_ = false;
-    std::optional<Answers> unchangedState_;  // at the first show, the last open or save
+    Answers unchangedState_;  // at the start, the last open or save
 
-    QScrollArea* rowsScrollBox_ = nullptr;                          // ScrollBox1
-    QPushButton* saveButton_ = nullptr;                             // Button1
-    QPushButton* closeButton_ = nullptr;                            // Button2
-    QPushButton* openButton_ = nullptr;                             // Button3
-    QSpinBox* quantityField_ = nullptr;                             // SpinEdit1
-    LineField* orderCodeField_ = nullptr;                           // Edit1, hidden
-    LineField* designationField_ = nullptr;                         // Edit2
-    LineField* organisationField_ = nullptr;                        // Edit3
-    LineField* addressField_ = nullptr;                             // Edit4
-    LineField* contactField_ = nullptr;                             // Edit5
-    LineField* noteField_ = nullptr;                                // Edit6
-    MemoEdit* sparePartsMemo_ = nullptr;                            // Memo1
-    std::array<RowPanel*, kParameterCount> rowPanels_{};            // Panel101..Panel124
+    QScrollArea* rowsScrollBox_ = nullptr;  // ScrollBox1
+    QPushButton* saveButton_ = nullptr;     // Button1
+    QPushButton* closeButton_ = nullptr;    // Button2
+    QPushButton* openButton_ = nullptr;     // Button3
+    QSpinBox* quantityField_ = nullptr;     // SpinEdit1
+    MemoEdit* sparePartsMemo_ = nullptr;    // Memo1
+    // The single-line fields by FormField: Edit3, Edit4, Edit5, none for the quantity, Edit6,
+    // none for the memo, Edit2, Edit1 (hidden).
+    std::array<QLineEdit*, kFormFields.size()> lineFields_{};
     std::array<OptionListWidget*, kParameterCount> listWidgets_{};  // JvxCheckListBox1..24
 };
 

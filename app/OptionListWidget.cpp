@@ -38,8 +38,9 @@ void DrawFocusRect(QPainter& painter, const QRect& area) {
 
 }  // namespace
 
-OptionListWidget::OptionListWidget(OptionList& list, int columns, QWidget* parent)
-    : QWidget(parent), list_(list), columns_(std::max(columns, 1)) {
+OptionListWidget::OptionListWidget(const OptionList& list, OptionListRequests& requests,
+                                   int columns, QWidget* parent)
+    : QWidget(parent), list_(list), requests_(requests), columns_(std::max(columns, 1)) {
     InstallOptionListAccessibility();
     // Not ClickFocus: Qt would give the focus on a press of any button, and only the left
     // one may move it; the left press takes it itself.
@@ -48,11 +49,12 @@ OptionListWidget::OptionListWidget(OptionList& list, int columns, QWidget* paren
     setAutoFillBackground(true);
     for (int i = 0; i < list_.OptionCount(); ++i)
         announced_.push_back({i == list_.CheckedIndex(), list_.OptionEnabled(i), {}});
-    list_.OnItemChange = [this](int item) { ItemChanged(item); };
+    paintedCurrent_ = list_.ItemIndex();
 }
 
-OptionListWidget::~OptionListWidget() {
-    list_.OnItemChange = nullptr;
+void OptionListWidget::SetReasonSource(ReasonSource source) {
+    reasonSource_ = std::move(source);
+    for (int i = 0; i < list_.OptionCount(); ++i) announced_[i].reason = UnavailableReason(i);
 }
 
 int OptionListWidget::ColumnWidth() const {
@@ -176,10 +178,10 @@ void OptionListWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void OptionListWidget::PressItem(int item, bool inCheckArea) {
-    list_.SetItemIndex(item);
+    requests_.SetCurrentItem(list_.Tag(), item);
     if (inCheckArea)
-        list_.Toggle(item);
-    emit clicked();
+        requests_.Toggle(list_.Tag(), item);
+    requests_.ReportClick(list_.Tag());
 }
 
 void OptionListWidget::keyPressEvent(QKeyEvent* event) {
@@ -211,8 +213,8 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
             // Toggles like a press in the check area. A checked option is then reported as a
             // click, so the rules follow it as after a press; otherwise Space could pair a
             // distance with one that the rules forbid.
-            if (current >= 0 && list_.Toggle(current))
-                emit clicked();
+            if (current >= 0 && requests_.Toggle(list_.Tag(), current))
+                requests_.ReportClick(list_.Tag());
             return;
         case Qt::Key_Plus:
         case Qt::Key_Minus:
@@ -229,8 +231,8 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
     target = std::clamp(target, 0, count - 1);
     if (target == current)
         return;
-    list_.SetItemIndex(target);
-    emit clicked();
+    requests_.SetCurrentItem(list_.Tag(), target);
+    requests_.ReportClick(list_.Tag());
 }
 
 void OptionListWidget::focusInEvent(QFocusEvent* event) {
@@ -239,7 +241,7 @@ void OptionListWidget::focusInEvent(QFocusEvent* event) {
     if (list_.ItemIndex() < 0 && list_.CheckedIndex() >= 0) {
         // Announced below, after the group: named now, the option would come before its list.
         const QScopedValueRollback quiet(focusArriving_, true);
-        list_.SetItemIndex(list_.CheckedIndex());
+        requests_.SetCurrentItem(list_.Tag(), list_.CheckedIndex());
     }
     update(ItemRect(list_.ItemIndex()));
     QWidget::focusInEvent(event);
@@ -254,18 +256,27 @@ void OptionListWidget::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-void OptionListWidget::ItemChanged(int item) {
-    if (item >= 0) {
-        update(ItemRect(item));
-        AnnouncedState now{item == list_.CheckedIndex(), list_.OptionEnabled(item),
-                           UnavailableReason(item)};
-        AnnouncedState& before = announced_[item];
-        AnnounceOptionChanged(*this, item, now.checked != before.checked,
-                              now.enabled != before.enabled, now.reason != before.reason);
-        before = std::move(now);
-        return;
-    }
-    // The current item moved: the focus rectangle leaves one item and reaches another.
+void OptionListWidget::CheckedChanged() {
+    const auto shownChecked = std::find_if(announced_.begin(), announced_.end(),
+                                           [](const AnnouncedState& s) { return s.checked; });
+    if (shownChecked != announced_.end())
+        OptionChanged(static_cast<int>(shownChecked - announced_.begin()));
+    if (list_.CheckedIndex() >= 0)
+        OptionChanged(list_.CheckedIndex());
+}
+
+void OptionListWidget::OptionChanged(int item) {
+    update(ItemRect(item));
+    AnnouncedState now{item == list_.CheckedIndex(), list_.OptionEnabled(item),
+                       UnavailableReason(item)};
+    AnnouncedState& before = announced_[item];
+    AnnounceOptionChanged(*this, item, now.checked != before.checked, now.enabled != before.enabled,
+                          now.reason != before.reason);
+    before = std::move(now);
+}
+
+void OptionListWidget::CurrentItemChanged() {
+    // The focus rectangle leaves one item and reaches another.
     update(ItemRect(paintedCurrent_));
     paintedCurrent_ = list_.ItemIndex();
     update(ItemRect(paintedCurrent_));

@@ -1,5 +1,5 @@
 // The window's option list: shows one model OptionList as radio items in columns and turns
-// mouse and keyboard input into the list's toggles and click reports.
+// mouse and keyboard input into requests to the list's owner, which reports back what changed.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,22 @@ namespace vvgron {
 
 class OptionList;
 
+// What an option list widget asks of the owner of the list it shows; `list` is the list's Tag.
+// The owner changes the list and then reports each change to the widget (CheckedChanged,
+// OptionChanged, CurrentItemChanged) before it returns.
+class OptionListRequests {
+public:
+    virtual ~OptionListRequests() = default;
+    // Makes `item` the list's current item.
+    virtual void SetCurrentItem(int list, int item) = 0;
+    // The user's toggle of `item`; returns whether the checked option changed.
+    virtual bool Toggle(int list, int item) = 0;
+    // The list's click report: after a left press on an item (which has become current and,
+    // in the check area, has been toggled), a keyboard move of the current item, or a Space
+    // that checked it.
+    virtual void ReportClick(int list) = 0;
+};
+
 class OptionListWidget : public QWidget {
     Q_OBJECT
 
@@ -26,13 +42,14 @@ public:
     // Gives why an option is unavailable, in a sentence for the user.
     using ReasonSource = std::function<std::string(int option)>;
 
-    // Shows `list`, which must outlive the widget, in `columns` columns. Takes the keyboard
-    // focus by Tab and by a left press; the other mouse buttons leave the focus alone.
-    // Screen readers see the list as a group of radio buttons, one per option.
-    OptionListWidget(OptionList& list, int columns, QWidget* parent = nullptr);
-    ~OptionListWidget() override;
+    // Shows `list` in `columns` columns and sends the user's input to `requests`; both must
+    // outlive the widget. Takes the keyboard focus by Tab and by a left press; the other mouse
+    // buttons leave the focus alone. Screen readers see the list as a group of radio buttons,
+    // one per option.
+    OptionListWidget(const OptionList& list, OptionListRequests& requests, int columns,
+                     QWidget* parent = nullptr);
 
-    OptionList& List() const { return list_; }
+    const OptionList& List() const { return list_; }
     int Columns() const { return columns_; }
 
     // (width + Columns - 3) div Columns, so it follows the widget's width.
@@ -48,7 +65,8 @@ public:
     int ItemAt(QPoint point) const;
 
     // The reason shown as the tooltip and the accessible description of a disabled option.
-    void SetReasonSource(ReasonSource source) { reasonSource_ = std::move(source); }
+    // The reasons that it gives now count as told to assistive technology.
+    void SetReasonSource(ReasonSource source);
     // Why option `item` is unavailable; empty while it is enabled or without a source.
     QString UnavailableReason(int item) const;
 
@@ -62,10 +80,13 @@ public:
     // the default action that assistive technology performs on an option.
     void ClickItem(int item);
 
-signals:
-    // The click report: a left press on an item (after it has become current and, in the
-    // check area, has been toggled) or a keyboard move of the current item.
-    void clicked();
+    // The owner's reports, each after the change: they repaint the items involved and tell
+    // assistive technology. The checked option moved (from the one shown before):
+    void CheckedChanged();
+    // The enabled (or checked) flag of option `item` changed:
+    void OptionChanged(int item);
+    // The current item moved:
+    void CurrentItemChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -76,12 +97,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void ItemChanged(int item);
     void DrawGlyph(QPainter& painter, int item) const;
     void PressItem(int item, bool inCheckArea);
     void AnnounceFocus() const;
 
-    OptionList& list_;
+    const OptionList& list_;
+    OptionListRequests& requests_;
     int columns_;
     ReasonSource reasonSource_;
     int paintedCurrent_ = -1;     // the item that carries the focus rectangle on screen

@@ -75,7 +75,7 @@ void DialogSavePrompts::EndProgress() {
 SaveFlow::SaveFlow(SavePrompts& prompts, MetricsLoader loadMetrics)
     : prompts_(prompts), loadMetrics_(std::move(loadMetrics)) {}
 
-bool SaveFlow::Save(const Questionnaire& questionnaire, const WindowFields& fields) {
+bool SaveFlow::Save(const Questionnaire& questionnaire) {
     if (running_)
         return false;
     running_ = true;
@@ -86,7 +86,7 @@ bool SaveFlow::Save(const Questionnaire& questionnaire, const WindowFields& fiel
 
     // Nothing may escape into the event loop: an exhausted memory, say, ends in the error box.
     try {
-        return SaveOnce(questionnaire, fields);
+        return SaveOnce(questionnaire);
     } catch (const std::exception& failure) {
         prompts_.EndProgress();
         ShowErrors(failure.what());
@@ -94,7 +94,7 @@ bool SaveFlow::Save(const Questionnaire& questionnaire, const WindowFields& fiel
     }
 }
 
-bool SaveFlow::SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields) {
+bool SaveFlow::SaveOnce(const Questionnaire& questionnaire) {
     SaveSteps steps;
     steps.loadMetrics = loadMetrics_;
     // The chosen path is remembered before the file is written, so a failed write offers it.
@@ -108,7 +108,7 @@ bool SaveFlow::SaveOnce(const Questionnaire& questionnaire, const WindowFields& 
         prompts_.ShowProgress(page, pageCount);
     };
     steps.endProgress = [this] { prompts_.EndProgress(); };
-    const SaveOutcome outcome = SaveQuestionnaire(questionnaire, fields, steps);
+    const SaveOutcome outcome = SaveQuestionnaire(questionnaire, steps);
     if (outcome.error)
         ShowErrors(outcome.error->message);
     return outcome.written;

@@ -1,5 +1,5 @@
-// The save button's work: build the questionnaire document from the window's state, ask for
-// the file, write it, and remember the file for the next save.
+// The save button's work: build the questionnaire document from the window's questionnaire,
+// ask for the file, write it, and remember the file for the next save.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,6 @@
 
 #include "Questionnaire.h"
 #include "QuestionnaireDocument.h"
-#include "ReportData.h"
 
 class QProgressDialog;
 class QWidget;
@@ -69,7 +68,7 @@ public:
     // remembered before the file is written; a failed write shows the error box. Returns at
     // once, doing nothing, while another save is running (a dialog may spin the event loop).
     // Returns whether the file was written.
-    bool Save(const Questionnaire& questionnaire, const WindowFields& fields);
+    bool Save(const Questionnaire& questionnaire);
 
     // The full path confirmed at the last save or given to Remember; empty until then.
     const std::string& RememberedFileName() const { return fileName_; }
@@ -77,7 +76,7 @@ public:
     void Remember(const std::string& path) { fileName_ = path; }
 
 private:
-    bool SaveOnce(const Questionnaire& questionnaire, const WindowFields& fields);
+    bool SaveOnce(const Questionnaire& questionnaire);
     void ShowErrors(const std::string& errors);
 
     SavePrompts& prompts_;

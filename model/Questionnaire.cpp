@@ -88,7 +88,10 @@ void Questionnaire::SetEnabled(int parameter, int option, bool enabled) {
 }
 
 void Questionnaire::SetText(FormField field, std::string_view text) {
-    std::string& value = form_.*FormFieldRowOf(field).text;
+    const FormFieldRow& row = FormFieldRowOf(field);
+    if (row.text == nullptr || field == FormField::OrderCode)
+        return;  // the quantity is a number, and the order code is only ever composed
+    std::string& value = form_.*row.text;
     if (value == text)
         return;
     value = text;

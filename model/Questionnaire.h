@@ -76,8 +76,9 @@ public:
     // availability rules with the list. Ignored while the list has no current item.
     void ReportClick(int parameter);
 
-    // The user's typing into a text field (not FormField::Quantity; the designation is composed again at the
-    // next change of a checked option; the order code is composed and cannot be typed).
+    // The user's typing into a text field. The designation is composed again at the next change
+    // of a checked option; the quantity (SetQuantity) and the order code, which is only ever
+    // composed, are left as they are.
     void SetText(FormField field, std::string_view text);
     // Precondition: kMinQuantity <= quantity <= kMaxQuantity.
     void SetQuantity(int quantity);

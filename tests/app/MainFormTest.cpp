@@ -7,7 +7,6 @@
 #include <QSpinBox>
 
 #include "Codes.h"
-#include "PlainControls.h"
 #include "WindowFixture.h"
 
 namespace vvgron {
@@ -268,31 +267,6 @@ TEST_F(MainFormTest, WhatTakesTheFocusAmongTheRowsIsScrolledIntoView) {
     EXPECT_TRUE(scrollBox->viewport()->rect().contains(shown));
 }
 
-// The model finds the window's rows and lists by name whatever the letter case.
-TEST_F(MainFormTest, RowsAndListsAreFoundByNameWithoutRegardToCase) {
-    struct Case {
-        const char* name;
-        int row;   // the parameter whose row the name finds, or -1
-        int list;  // the parameter whose list the name finds, or -1
-    };
-    const Case cases[] = {
-        {"Panel101", 0, -1},          {"PANEL101", 0, -1},           {"panel124", 23, -1},
-        {"Panel125", -1, -1},         {"JvxCheckListBox1", -1, 0},   {"jvxchecklistbox24", -1, 23},
-        {"JVXCHECKLISTBOX8", -1, 7},  {"JvxCheckListBox25", -1, -1}, {"Panel1", -1, -1},
-        {"JvxCheckListBox0", -1, -1},
-    };
-    for (const Case& c : cases) {
-        RowControl* expectedRow = nullptr;
-        if (c.row >= 0) {
-            expectedRow = dynamic_cast<RowControl*>(Child(RowName(c.row).c_str()));
-            ASSERT_NE(expectedRow, nullptr) << c.name;
-        }
-        EXPECT_EQ(form.FindRow(c.name), expectedRow) << c.name;
-        EXPECT_EQ(form.FindList(c.name), c.list >= 0 ? &form.Model().List(c.list) : nullptr)
-            << c.name;
-    }
-}
-
 TEST_F(MainFormTest, TabReachesTheLowestRowOfALowWindow) {
     form.resize(984, 700);
     List(SecondaryDiagram).setFocus();
@@ -389,19 +363,18 @@ protected:
 };
 
 TEST_P(TypicalRoad, ChoosingTheRatedCurrentMovesTheDistancesAndTheDesignation) {
-    PlainWindow expected;
-    expected.Show();
+    Questionnaire expected;
     expected.Click(RatedCurrent, 3);
 
     Choose2000A(GetParam());
 
     const SelectionState& selection = form.Model().Selection();
-    EXPECT_EQ(selection, expected.questionnaire.Selection());
+    EXPECT_EQ(selection, expected.Selection());
     EXPECT_EQ(selection[RatedCurrent], 3);
     EXPECT_EQ(selection[PhaseDistance], 2);
     EXPECT_EQ(selection[TerminalDistance], 1);
-    EXPECT_EQ(Child<QLineEdit>("Edit2")->text().toStdString(), expected.designation.text);
-    EXPECT_EQ(Child<QLineEdit>("Edit1")->text().toStdString(), expected.orderCode.text);
+    EXPECT_EQ(Child<QLineEdit>("Edit2")->text().toStdString(), expected.Fields().designation);
+    EXPECT_EQ(Child<QLineEdit>("Edit1")->text().toStdString(), expected.Fields().orderCode);
     const OptionList& phase = List(PhaseDistance).List();
     EXPECT_FALSE(phase.OptionEnabled(0));
     EXPECT_FALSE(phase.OptionEnabled(1));
@@ -472,12 +445,11 @@ TEST_F(MainFormTest, TheMemoKeepsLineBreaksAsCrLf) {
     Type(&memo, QStringLiteral("первая"));
     QTest::keyClick(&memo, Qt::Key_Return);
     Type(&memo, QStringLiteral("вторая"));
-    EXPECT_EQ(form.Memo().Text(), "первая\r\nвторая");
     EXPECT_EQ(form.Fields().spareParts, "первая\r\nвторая");
 
-    form.Memo().SetText("a\r\nb\r\n");
+    form.Model().SetText(FormField::SpareParts, "a\r\nb\r\n");
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("a\nb\n"));
-    EXPECT_EQ(form.Memo().Text(), "a\r\nb\r\n");
+    EXPECT_EQ(form.Fields().spareParts, "a\r\nb\r\n");
 }
 
 TEST_F(MainFormTest, ATypedDesignationLastsUntilTheNextChange) {

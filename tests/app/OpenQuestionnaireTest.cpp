@@ -76,6 +76,22 @@ protected:
             window.findChild<QLineEdit*>("Edit2")->setText(*f.designation);
     }
 
+    // What was typed into the window is what its questionnaire holds, and so what it saves.
+    static void ExpectFilledIn(const Form& fields, const Filling& f) {
+        EXPECT_EQ(fields.organisation, f.organisation.toStdString());
+        EXPECT_EQ(fields.address, f.address.toStdString());
+        EXPECT_EQ(fields.contact, f.contact.toStdString());
+        EXPECT_EQ(fields.note, f.note.toStdString());
+        EXPECT_EQ(fields.quantity, f.quantity);
+        if (f.memo) {
+            EXPECT_EQ(fields.spareParts,
+                      QString(*f.memo).replace(u'\n', QStringLiteral("\r\n")).toStdString());
+        }
+        if (f.designation) {
+            EXPECT_EQ(fields.designation, f.designation->toStdString());
+        }
+    }
+
     const TempDir temp;
 };
 
@@ -128,6 +144,7 @@ TEST_F(OpenQuestionnaire, ASavedWindowReopensToTheSameQuestionnaire) {
         MainForm filled(&prompts, Fonts());
         filled.show();
         Fill(filled, f);
+        ExpectFilledIn(filled.Fields(), f);
         prompts.answers = {first};
         filled.Button1Click();
         ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
@@ -190,7 +207,7 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
     };
     Click(RatedCurrent, 2);
     Child<QLineEdit>("Edit3")->setText(QStringLiteral("Наша организация"));
-    const WindowFields before = form.Fields();
+    const Form before = form.Fields();
     const SelectionState selection = form.Model().Selection();
     for (const Case& c : cases) {
         prompts.errors.clear();
@@ -286,7 +303,7 @@ TEST_F(OpenQuestionnaire, ADroppedFileOpens) {
 // The open dialog's cancel ends the open without a word.
 TEST_F(OpenQuestionnaire, ACancelledDialogOpensNothing) {
     prompts.toOpen = {std::nullopt};
-    const WindowFields before = form.Fields();
+    const Form before = form.Fields();
     form.Button3Click();
     EXPECT_EQ(form.Fields(), before);
     EXPECT_TRUE(prompts.errors.empty());

@@ -16,8 +16,6 @@
 #include <QToolTip>
 
 #include "Codes.h"
-#include "PlainControls.h"
-#include "RowTable.h"
 #include "WindowFixture.h"
 
 namespace vvgron {
@@ -108,16 +106,15 @@ TEST_F(AccessibleWindow, TheFocusedOptionIsTheListsCurrentItem) {
 
 // The action goes the way of a left click, so the rules move the distances with it.
 TEST_F(AccessibleWindow, TheDefaultActionChoosesThroughTheClickPath) {
-    PlainWindow expected;
-    expected.Show();
+    Questionnaire expected;
     expected.Click(RatedCurrent, 3);
 
     Press(RatedCurrent, 3);
 
-    EXPECT_EQ(form.Model().Selection(), expected.questionnaire.Selection());
+    EXPECT_EQ(form.Model().Selection(), expected.Selection());
     EXPECT_EQ(form.Model().Selection()[PhaseDistance], 2);
     EXPECT_EQ(form.Model().Selection()[TerminalDistance], 1);
-    EXPECT_EQ(Child<QLineEdit>("Edit2")->text().toStdString(), expected.designation.text);
+    EXPECT_EQ(Child<QLineEdit>("Edit2")->text().toStdString(), expected.Fields().designation);
     EXPECT_EQ(FocusName(), QStringLiteral("JvxCheckListBox2"));
     EXPECT_TRUE(Option(RatedCurrent, 3)->state().checked);
 

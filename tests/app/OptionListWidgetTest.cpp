@@ -28,15 +28,51 @@ struct Shape {
 constexpr Shape kOneRow{8, {563, 18}};
 constexpr Shape kOneColumn{1, {563, 72}};
 
+// Stands for the questionnaire that owns a list: carries out the widget's requests on a plain
+// list without rules, records each checked option and click report, and reports every change
+// back to the widget as the window does.
+class PlainOwner : public OptionListRequests {
+public:
+    explicit PlainOwner(std::span<const std::string_view> options = kOptions) : list(0, options) {}
+
+    void SetCurrentItem(int, int item) override {
+        if (list.SetItemIndex(item) && widget != nullptr)
+            widget->CurrentItemChanged();
+    }
+    bool Toggle(int, int item) override {
+        if (!list.CanToggle(item))
+            return false;
+        Check(item);
+        return true;
+    }
+    void ReportClick(int) override { ++clickReports; }
+
+    void Check(int option) {
+        if (!list.SetCheckedIndex(option))
+            return;
+        stateChanges.push_back(option);
+        if (widget != nullptr)
+            widget->CheckedChanged();
+    }
+    void SetEnabled(int option, bool enabled) {
+        if (list.SetOptionEnabled(option, enabled) && widget != nullptr)
+            widget->OptionChanged(option);
+    }
+
+    OptionList list;
+    OptionListWidget* widget = nullptr;  // told of the changes
+    std::vector<int> stateChanges;
+    int clickReports = 0;
+};
+
 // A list shown in an active window, with its state changes and click reports counted.
-class ListUnderTest {
+class ListUnderTest : public PlainOwner {
 public:
     explicit ListUnderTest(Shape shape, std::span<const std::string_view> options = kOptions)
-        : list(0, options), widget(new OptionListWidget(list, shape.columns, &window)) {
+        : PlainOwner(options) {
+        widget = new OptionListWidget(list, *this, shape.columns, &window);
         widget->setGeometry(QRect(QPoint(4, 4), shape.size));
         window.resize(shape.size + QSize(8, 8));
-        list.OnStateChange = [this](OptionList&, int index) { stateChanges.push_back(index); };
-        QObject::connect(widget, &OptionListWidget::clicked, [this] { ++clickReports; });
         window.show();
         window.activateWindow();
         active = QTest::qWaitForWindowActive(&window);
@@ -44,11 +80,7 @@ public:
 
     QImage Image(const QRect& area) const { return widget->grab().toImage().copy(area); }
 
-    OptionList list;
     QWidget window;
-    OptionListWidget* widget;
-    std::vector<int> stateChanges;
-    int clickReports = 0;
     bool active = false;
 };
 
@@ -158,8 +190,8 @@ TEST(OptionListWidgetTest, MouseAndKeyboardFollowTheListRules) {
     for (const InputCase& c : cases) {
         ListUnderTest t(c.shape);
         ASSERT_TRUE(t.active);
-        t.list.SetOptionEnabled(1, false);
-        t.list.SetItemIndex(c.current);
+        t.SetEnabled(1, false);
+        t.SetCurrentItem(0, c.current);
         t.widget->setFocus();
 
         c.input(*t.widget);
@@ -172,10 +204,10 @@ TEST(OptionListWidgetTest, MouseAndKeyboardFollowTheListRules) {
 }
 
 // A list and a field in front of it in an active window.
-class ListAfterField {
+class ListAfterField : public PlainOwner {
 public:
-    ListAfterField()
-        : list(0, kOptions), field(&window), widget(new OptionListWidget(list, 8, &window)) {
+    ListAfterField() : field(&window) {
+        widget = new OptionListWidget(list, *this, 8, &window);
         field.setGeometry(4, 4, 100, 20);
         widget->setGeometry(4, 30, 563, 18);
         window.resize(571, 52);
@@ -186,17 +218,15 @@ public:
         field.setFocus();
     }
 
-    OptionList list;
     QWidget window;
     QLineEdit field;
-    OptionListWidget* widget;
     bool active = false;
 };
 
 TEST(OptionListWidgetTest, TabbingIntoAnUnusedListMarksItsCheckedOption) {
     ListAfterField t;
     ASSERT_TRUE(t.active);
-    t.list.SetCheckedIndex(2);
+    t.Check(2);
     const QImage unmarked = t.widget->grab().toImage().copy(t.widget->TextArea(2));
 
     QTest::keyClick(&t.field, Qt::Key_Tab);
@@ -237,8 +267,8 @@ TEST(OptionListWidgetTest, ItemsFillColumnsFromTheTopDown) {
         {2, {100, 36}, 1, {0, 18, 49, 18}},  {2, {100, 36}, 2, {49, 0, 49, 18}},
     };
     for (const Case& c : cases) {
-        OptionList list(0, kOptions);
-        OptionListWidget widget(list, c.columns);
+        PlainOwner owner;
+        OptionListWidget widget(owner.list, owner, c.columns);
         widget.resize(c.size);
         EXPECT_EQ(widget.ItemRect(c.item), c.rect) << c.columns << " " << c.item;
         EXPECT_EQ(widget.CheckArea(c.item), QRect(c.rect.topLeft(), QSize(18, 18)));
@@ -246,8 +276,8 @@ TEST(OptionListWidgetTest, ItemsFillColumnsFromTheTopDown) {
         EXPECT_EQ(widget.ItemAt(c.rect.center()), c.item);
     }
 
-    OptionList list(0, kOptions);
-    OptionListWidget narrow(list, 1);
+    PlainOwner owner;
+    OptionListWidget narrow(owner.list, owner, 1);
     narrow.resize(48, 44);
     // Below the two items that a column of 44 pixels holds there is no item.
     EXPECT_EQ(narrow.ItemAt({10, 40}), -1);
@@ -261,11 +291,11 @@ TEST(OptionListWidgetTest, DisabledOptionsAndTheCurrentItemDrawTheirTextAsAnyOth
     const QImage text = t.Image(t.widget->TextArea(2));
     const QImage glyph = t.Image(t.widget->CheckArea(2));
 
-    t.list.SetOptionEnabled(2, false);
+    t.SetEnabled(2, false);
     EXPECT_EQ(t.Image(t.widget->TextArea(2)), text);
     EXPECT_NE(t.Image(t.widget->CheckArea(2)), glyph) << "the glyph shows the disabled option";
 
-    t.list.SetItemIndex(2);
+    t.SetCurrentItem(0, 2);
     EXPECT_EQ(t.Image(t.widget->TextArea(2)), text) << "the current item is not highlighted";
 
     t.widget->setFocus();
@@ -279,7 +309,7 @@ TEST(OptionListWidgetTest, TheGlyphShowsTheCheckedOption) {
     ASSERT_TRUE(t.active);
     const QImage unchecked = t.Image(t.widget->CheckArea(2));
     EXPECT_EQ(t.Image(t.widget->CheckArea(3)), unchecked);
-    t.list.SetCheckedIndex(2);
+    t.Check(2);
     EXPECT_NE(t.Image(t.widget->CheckArea(2)), unchecked);
     EXPECT_EQ(t.Image(t.widget->CheckArea(0)), unchecked);
 }
@@ -326,8 +356,8 @@ TEST(OptionListWidgetTest, AChangeRepaintsOnlyTheItemsInvolved) {
     PaintRecorder recorder;
     t.widget->installEventFilter(&recorder);
 
-    t.list.SetCheckedIndex(2);
-    t.list.SetOptionEnabled(3, false);
+    t.Check(2);
+    t.SetEnabled(3, false);
     QApplication::processEvents();
 
     const QRegion involved =

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Answers.h"
 #include "Layout.h"
 #include "PdfDocument.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "QuestionnaireDocument.h"
 #include "ReportData.h"
 #include "TestSupport.h"
@@ -39,25 +40,18 @@ Result<std::shared_ptr<const FontMetrics>> LoadedMetrics() {
 
 enum class Organisation { Empty, Filled };
 
-// The window as it stands when the user presses the save button with the defaults, with or
-// without the organisation's name, address and contact typed in.
-struct DefaultWindow {
-    explicit DefaultWindow(Organisation organisation = Organisation::Empty) {
-        window.Show();
-        if (organisation == Organisation::Filled) {
-            window.organisation.SetText("ООО «Северная энергия»");
-            window.address.SetText("г. Вологда, ул. Заводская, 12; тел. +7 (8172) 55-01-20");
-            window.contact.SetText("Иванова Мария Петровна");
-        }
+// The questionnaire as it stands when the user presses the save button with the defaults,
+// with or without the organisation's name, address and contact typed in.
+Questionnaire DefaultsAtSave(Organisation organisation = Organisation::Empty) {
+    Questionnaire questionnaire;
+    if (organisation == Organisation::Filled) {
+        questionnaire.SetText(FormField::Organisation, "ООО «Северная энергия»");
+        questionnaire.SetText(FormField::Address,
+                              "г. Вологда, ул. Заводская, 12; тел. +7 (8172) 55-01-20");
+        questionnaire.SetText(FormField::Contact, "Иванова Мария Петровна");
     }
-
-    ReportData Bind() const {
-        return BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(),
-                              window.Fields());
-    }
-
-    PlainWindow window;
-};
+    return questionnaire;
+}
 
 ReportData DefaultQuestionnaire() {
     return testing_support::DefaultReportData();
@@ -75,12 +69,12 @@ ReportData WithNote(int lines) {
 }
 
 // Binding, layout and the PDF in memory, as a save does them.
-void SaveInMemory(benchmark::State& state, const PlainWindow& window) {
+void SaveInMemory(benchmark::State& state, const Questionnaire& questionnaire) {
     Metrics();
     std::size_t bytes = 0;
     for (auto _ : state) {
         const Result<BuiltDocument> document =
-            BuildQuestionnaireDocument(window.questionnaire, window.Fields(), LoadedMetrics);
+            BuildQuestionnaireDocument(questionnaire, LoadedMetrics);
         const Result<std::string> pdf = WriteQuestionnairePdf(
             document.value().pages, *document.value().metrics, document.value().answers);
         if (!pdf)
@@ -92,12 +86,12 @@ void SaveInMemory(benchmark::State& state, const PlainWindow& window) {
 }
 
 void BM_DefaultQuestionnaire(benchmark::State& state) {
-    SaveInMemory(state, DefaultWindow().window);
+    SaveInMemory(state, DefaultsAtSave());
 }
 BENCHMARK(BM_DefaultQuestionnaire)->Unit(benchmark::kMicrosecond);
 
 void BM_FilledOrganisation(benchmark::State& state) {
-    SaveInMemory(state, DefaultWindow(Organisation::Filled).window);
+    SaveInMemory(state, DefaultsAtSave(Organisation::Filled));
 }
 BENCHMARK(BM_FilledOrganisation)->Unit(benchmark::kMicrosecond);
 
@@ -358,10 +352,10 @@ private:
 
 void BM_HandWrittenFloor(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();
-    const DefaultWindow window(Organisation::Filled);
-    const std::vector<Page> pages = LayoutQuestionnaire(window.Bind(), metrics);
-    const std::string answers = SerialiseAnswers(
-        AnswersOf(window.window.Fields(), window.window.questionnaire.Selection()));
+    const Questionnaire questionnaire = DefaultsAtSave(Organisation::Filled);
+    const std::vector<Page> pages = LayoutQuestionnaire(
+        BindReportData(questionnaire.Selection(), questionnaire.Fields()), metrics);
+    const std::string answers = SerialiseAnswers(AnswersOf(questionnaire));
     HandWrittenPdf writer(metrics);
     std::size_t bytes = 0, streamBytes = 0;
     for (auto _ : state) {
@@ -391,7 +385,7 @@ BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMicrosecond);
 void BM_LongNote(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();
     const ReportData data = WithNote(static_cast<int>(state.range(0)));
-    const std::string answers = SerialiseAnswers(AnswersOf(WindowFields{}, SelectionState{}));
+    const std::string answers = SerialiseAnswers(AnswersOf(Questionnaire()));
     std::size_t pages = 0, bytes = 0;
     for (auto _ : state) {
         const std::vector<Page> laidOut = LayoutQuestionnaire(data, metrics);

@@ -1,10 +1,13 @@
 // The answers format both ways: what a saved questionnaire carries reads back to the same
-// answers, and applying them rebuilds the same window.
+// answers, and applying them rebuilds the same questionnaire.
 #include "Answers.h"
 
 #include <gtest/gtest.h>
 
-#include "PlainControls.h"
+#include <optional>
+#include <string>
+
+#include "Questionnaire.h"
 
 namespace vvgron {
 namespace {
@@ -14,41 +17,35 @@ struct Choice {
     int option;
 };
 
-// The window after the user's clicks and typing, and the fields that a save reads from it.
-struct FilledWindow {
-    FilledWindow(std::initializer_list<Choice> clicks, WindowFields typed,
-                 std::optional<std::string> memo, std::optional<std::string> designation) {
-        window.Show();
-        for (const Choice& c : clicks) window.Click(c.parameter, c.option);
-        if (memo)
-            window.memo.Type(*memo);
-        if (designation)
-            window.designation.SetText(*designation);
-        fields = typed;
-        fields.designation = window.designation.text;
-        fields.orderCode = window.orderCode.text;
-        fields.spareParts = window.memo.text;
-    }
-
-    PlainWindow window;
-    WindowFields fields;
+// What the user types besides the choices.
+struct Typed {
+    std::string organisation;
+    std::string address;
+    std::string contact;
+    std::string note;
+    int quantity = 1;
 };
 
-WindowFields Typed(std::string organisation, std::string address, std::string contact,
-                   std::string note, int quantity) {
-    WindowFields fields;
-    fields.organisation = std::move(organisation);
-    fields.address = std::move(address);
-    fields.contact = std::move(contact);
-    fields.note = std::move(note);
-    fields.quantity = quantity;
-    return fields;
+// The questionnaire after the user's clicks and typing, in the order the user does them.
+Questionnaire Filled(std::initializer_list<Choice> clicks, const Typed& typed,
+                     std::optional<std::string> memo, std::optional<std::string> designation) {
+    Questionnaire questionnaire;
+    for (const Choice& c : clicks) questionnaire.Click(c.parameter, c.option);
+    if (memo)
+        questionnaire.SetText(FormField::SpareParts, *memo);
+    if (designation)
+        questionnaire.SetText(FormField::Designation, *designation);
+    questionnaire.SetText(FormField::Organisation, typed.organisation);
+    questionnaire.SetText(FormField::Address, typed.address);
+    questionnaire.SetText(FormField::Contact, typed.contact);
+    questionnaire.SetText(FormField::Note, typed.note);
+    questionnaire.SetQuantity(typed.quantity);
+    return questionnaire;
 }
 
 TEST(AnswersFormat, DefaultsAsTheFileCarriesThem) {
-    const FilledWindow filled({}, WindowFields{}, std::nullopt, std::nullopt);
-    const std::string text =
-        SerialiseAnswers(AnswersOf(filled.fields, filled.window.questionnaire.Selection()));
+    const Questionnaire filled = Filled({}, Typed{}, std::nullopt, std::nullopt);
+    const std::string text = SerialiseAnswers(AnswersOf(filled));
     EXPECT_EQ(text, R"j({
   "format": "vvgron-questionnaire",
   "version": 1,
@@ -91,51 +88,49 @@ TEST(AnswersFormat, DefaultsAsTheFileCarriesThem) {
 }
 
 // What the serialiser writes parses back to the same answers, and those answers applied to a
-// fresh window give the same selections and fields.
+// fresh questionnaire give the same selections and form.
 TEST(AnswersFormat, SavedStateReadsBackAndReappliesTheSame) {
     struct Case {
         const char* name;
-        FilledWindow filled;
+        Questionnaire filled;
     };
     const Case cases[] = {
-        {"defaults", {{}, WindowFields{}, std::nullopt, std::nullopt}},
+        {"defaults", Filled({}, Typed{}, std::nullopt, std::nullopt)},
         {"withdrawable with spare parts",
-         {{{RatedCurrent, 3}, {Execution, 1}, {SparePartsKit, 1}, {TruckInterlock, 1}},
-          Typed("ООО «Северная энергия»", "г. Вологда", "Иванова М. П.", "в IV квартале", 4),
-          "Втычные контакты — 6 шт.\r\nРукоятка взвода — 1 шт.\r\n",
-          std::nullopt}},
+         Filled({{RatedCurrent, 3}, {Execution, 1}, {SparePartsKit, 1}, {TruckInterlock, 1}},
+                Typed{"ООО «Северная энергия»", "г. Вологда", "Иванова М. П.", "в IV квартале", 4},
+                "Втычные контакты — 6 шт.\r\nРукоятка взвода — 1 шт.\r\n", std::nullopt)},
         {"typed designation",
-         {{{BreakingCurrent, 3}}, WindowFields{}, std::nullopt, "ВВ-ГРОН особый"}},
+         Filled({{BreakingCurrent, 3}}, Typed{}, std::nullopt, "ВВ-ГРОН особый")},
         {"prompt left in the memo",
-         {{{SparePartsKit, 1}}, WindowFields{}, std::nullopt, std::nullopt}},
+         Filled({{SparePartsKit, 1}}, Typed{}, std::nullopt, std::nullopt)},
         {"quotes, brackets and characters beyond the code page",
-         {{{MotorDriveVoltage, 1}, {OperatingVoltage, 3}},
-          Typed(R"(ООО "Кавычки" 'и' «ёлочки»)", R"(ул. [1] {2} (3) \ /)", "Zoë Ωmega 漢字 😀",
-                "3×240 мм² — €, №, ‰", 999999),
-          "\"ЗИП\" [1]\r\n\\n не перевод строки\r\n",
-          R"(ВВ-ГРОН "x" [y] \z)"}},
+         Filled({{MotorDriveVoltage, 1}, {OperatingVoltage, 3}},
+                Typed{R"(ООО "Кавычки" 'и' «ёлочки»)", R"(ул. [1] {2} (3) \ /)", "Zoë Ωmega 漢字 😀",
+                      "3×240 мм² — €, №, ‰", 999999},
+                "\"ЗИП\" [1]\r\n\\n не перевод строки\r\n", R"(ВВ-ГРОН "x" [y] \z)")},
     };
     for (const Case& c : cases) {
-        const Answers saved = AnswersOf(c.filled.fields, c.filled.window.questionnaire.Selection());
+        const Answers saved = AnswersOf(c.filled);
         const Result<Answers> read = ParseAnswers(SerialiseAnswers(saved));
         ASSERT_TRUE(read) << c.name << ": " << read.error().message;
         EXPECT_EQ(read.value(), saved) << c.name;
 
-        PlainWindow reopened;
-        reopened.Show();
+        Questionnaire reopened;
         const std::optional<Error> refused = ApplyAnswers(read.value(), reopened);
         ASSERT_FALSE(refused) << c.name << ": " << refused->message;
-        EXPECT_EQ(reopened.questionnaire.Selection(), c.filled.window.questionnaire.Selection())
-            << c.name;
-        EXPECT_EQ(reopened.Fields(), c.filled.fields) << c.name;
+        EXPECT_EQ(reopened.Selection(), c.filled.Selection()) << c.name;
+        EXPECT_EQ(reopened.Fields(), c.filled.Fields()) << c.name;
     }
 }
 
 // A malformed byte in a field is written as U+FFFD, as the document prints it, not thrown.
 TEST(AnswersFormat, MalformedTextIsWrittenAsTheReplacementCharacter) {
-    WindowFields fields;
-    fields.note = "a\xFF\xC3" "b";
-    const Result<Answers> read = ParseAnswers(SerialiseAnswers(AnswersOf(fields, {})));
+    Questionnaire questionnaire;
+    questionnaire.SetText(FormField::Note,
+                          "a\xFF\xC3"
+                          "b");
+    const Result<Answers> read = ParseAnswers(SerialiseAnswers(AnswersOf(questionnaire)));
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(read.value().note, "a\uFFFD\uFFFDb");
 }
@@ -149,12 +144,11 @@ TEST(AnswersFormat, SelectionsInCatalogueOrderThenClicks) {
     EXPECT_EQ(
         read.value().selections,
         (std::vector<AnswerClick>{{RatedCurrent, 2}, {PhaseDistance, 2}, {TerminalDistance, 1}}));
-    PlainWindow window;
-    window.Show();
-    const std::optional<Error> refused = ApplyAnswers(read.value(), window);
+    Questionnaire questionnaire;
+    const std::optional<Error> refused = ApplyAnswers(read.value(), questionnaire);
     ASSERT_FALSE(refused) << refused->message;
-    EXPECT_EQ(window.questionnaire.Selection()[PhaseDistance], 1);
-    EXPECT_EQ(window.questionnaire.Selection()[TerminalDistance], 0);
+    EXPECT_EQ(questionnaire.Selection()[PhaseDistance], 1);
+    EXPECT_EQ(questionnaire.Selection()[TerminalDistance], 0);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@
 
 #include "Layout.h"
 #include "PdfWriter.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "QuestionnaireDocument.h"
 #include "ReportData.h"
 #include "SystemFonts.h"
@@ -896,20 +896,18 @@ TEST(PdfDocument, TabsControlCharactersAndSoftHyphensLookAsSet) {
 // --- the real questionnaire with the system's Arial ---
 
 TEST(PdfDocument, DefaultQuestionnaireWithSystemFonts) {
-    PlainWindow window;
-    window.Show();
-    window.organisation.SetText("ООО «Северная энергия»");
-    window.note.SetText("кабель 3×240 мм², зазор ≤ 5 %, Ø 12, Ça va, 中");
-    const WindowFields fields = window.Fields();
-    const ReportData data =
-        BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(), fields);
+    Questionnaire questionnaire;
+    questionnaire.SetText(FormField::Organisation, "ООО «Северная энергия»");
+    questionnaire.SetText(FormField::Note, "кабель 3×240 мм², зазор ≤ 5 %, Ø 12, Ça va, 中");
+    const Form fields = questionnaire.Fields();
+    const ReportData data = BindReportData(questionnaire.Selection(), fields);
 
     const TempDir dir;
     const fs::path file = dir / "default.pdf";
     SaveSteps steps;
     steps.chooseFile = [&file] { return std::optional<std::string>(file.string()); };
     steps.loadMetrics = [] { return Result<std::shared_ptr<const FontMetrics>>(ArialMetrics()); };
-    const SaveOutcome saved = SaveQuestionnaire(window.questionnaire, fields, steps);
+    const SaveOutcome saved = SaveQuestionnaire(questionnaire, steps);
     ASSERT_TRUE(saved.written) << (saved.error ? saved.error->message : "");
 
     EXPECT_EQ(RunTool("qpdf --check " + ShellQuoted(file.string())).status, 0);

@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "ConstUnit.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 
 namespace vvgron {
 namespace {
 
-// A shown window with untouched fields, as at the first save.
+// A fresh questionnaire with untouched fields, as at the first save.
 struct Save {
-    Save() { window.Show(); }
-
     ReportData Bind() const {
-        return BindReportData(window.questionnaire.Rows(), window.questionnaire.Selection(),
-                              window.Fields());
+        return BindReportData(questionnaire.Selection(), questionnaire.Fields());
     }
 
-    PlainWindow window;
+    Questionnaire questionnaire;
 };
 
 std::array<ReportRecord, kParameterCount> DefaultRecords() {
@@ -40,9 +37,9 @@ TEST(ReportDataTest, DefaultSelectionsGiveCaptionsFirstOptionsAndEmptyFields) {
                                    "",
                                    "",
                                    "1",
-                                   save.window.designation.text,
+                                   save.questionnaire.Fields().designation,
                                    "",
-                                   save.window.orderCode.text,
+                                   save.questionnaire.Fields().orderCode,
                                    std::string(ExecutionTextFixed),
                                    std::string(EquipmentSetFixed)};
     EXPECT_EQ(data.variables, expected);
@@ -64,11 +61,11 @@ TEST(ReportDataTest, TypedTextsPrintExactlyAsTyped) {
     for (const std::string& text : typed) {
         SCOPED_TRACE(text);
         Save save;
-        save.window.organisation.text = text;
-        save.window.address.text = text;
-        save.window.contact.text = text;
-        save.window.note.text = text;
-        save.window.designation.text = text;  // the user edited the designation field
+        save.questionnaire.SetText(FormField::Organisation, text);
+        save.questionnaire.SetText(FormField::Address, text);
+        save.questionnaire.SetText(FormField::Contact, text);
+        save.questionnaire.SetText(FormField::Note, text);
+        save.questionnaire.SetText(FormField::Designation, text);  // typed over the composed one
         const ReportVariables v = save.Bind().variables;
         EXPECT_EQ(v.organisation, text);
         EXPECT_EQ(v.address, text);
@@ -82,7 +79,7 @@ TEST(ReportDataTest, QuantityPrintsInDecimal) {
     for (const auto& [quantity, printed] :
          std::vector<std::pair<int, std::string>>{{1, "1"}, {25, "25"}, {999999, "999999"}}) {
         Save save;
-        save.window.quantity = quantity;
+        save.questionnaire.SetQuantity(quantity);
         EXPECT_EQ(save.Bind().variables.quantity, printed);
     }
 }
@@ -111,8 +108,8 @@ TEST(ReportDataTest, SparePartsRowPrintsTheEditedMemoOnlyWhenKitIsChosen) {
         SCOPED_TRACE(c.name);
         Save save;
         if (c.option != 0)
-            save.window.Click(SparePartsKit, c.option);
-        save.window.memo.text = c.memo;
+            save.questionnaire.Click(SparePartsKit, c.option);
+        save.questionnaire.SetText(FormField::SpareParts, c.memo);
         auto expected = DefaultRecords();
         expected[SparePartsKit].Value = c.value;
         EXPECT_EQ(save.Bind().records, expected);
@@ -121,13 +118,13 @@ TEST(ReportDataTest, SparePartsRowPrintsTheEditedMemoOnlyWhenKitIsChosen) {
 
 TEST(ReportDataTest, ExecutionChoosesHeadingTextAndEquipmentSetAtEachSave) {
     Save save;
-    save.window.Click(Execution, 1);
+    save.questionnaire.Click(Execution, 1);
     ReportData data = save.Bind();
     EXPECT_EQ(data.records[Execution].Value, "выкатное (с тележкой)");
     EXPECT_EQ(data.variables.execution, "выкатного исполнения");
     EXPECT_EQ(data.variables.equipment, EquipmentSetWithdrawable);
 
-    save.window.Click(Execution, 0);
+    save.questionnaire.Click(Execution, 0);
     data = save.Bind();
     EXPECT_EQ(data.records[Execution].Value, "стационарное (без тележки)");
     EXPECT_EQ(data.variables.execution, "стационарного исполнения");
@@ -181,26 +178,12 @@ TEST(ReportDataTest, EquipmentSetsNumberTheirItemsInPrintOrder) {
 TEST(ReportDataTest, SecondSaveShowsTheOptionsTheRulesLeft) {
     Save save;
     save.Bind();
-    save.window.Click(RatedCurrent, 3);  // "2000 А" rules out 150 mm and forces 310/252
+    save.questionnaire.Click(RatedCurrent, 3);  // "2000 А" rules out 150 mm and forces 310/252
     auto expected = DefaultRecords();
     expected[RatedCurrent].Value = "2000 А";
     expected[PhaseDistance].Value = "275 mm";
     expected[TerminalDistance].Value = "310/252";
     EXPECT_EQ(save.Bind().records, expected);
-}
-
-TEST(ReportDataTest, RowTableEntriesDecideValueAndVisibility) {
-    Save save;
-    RowTable rows = save.window.questionnaire.Rows();
-    save.window.rows[5].visible = false;
-    rows[7].List = nullptr;  // no list: the empty text
-    rows[8].Row = nullptr;   // no row: printed
-    const ReportData data =
-        BindReportData(rows, save.window.questionnaire.Selection(), save.window.Fields());
-    auto expected = DefaultRecords();
-    expected[5].Visible = false;
-    expected[7].Value = "";
-    EXPECT_EQ(data.records, expected);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The answers file or saved questionnaire as a batch job may hand it over: any bytes. Reading
 // never throws or crashes; answers read back from their own file are the same answers; applied to
-// the window they leave the rules' state consistent, and that state written out and read again
-// reproduces it.
+// a questionnaire they leave the rules' state consistent, and that state written out and read
+// again reproduces it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "Answers.h"
 #include "FuzzCheck.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "SavedQuestionnaire.h"
 #include "Utf8.h"
 
@@ -23,29 +24,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(reread.ok() && reread.value() == answers.value(),
               "the answers' own file reads back to the same answers");
 
-    PlainWindow window;
-    window.Show();
-    const auto error = ApplyAnswers(answers.value(), window);
+    Questionnaire questionnaire;
+    const auto error = ApplyAnswers(answers.value(), questionnaire);
     for (int p = 0; p < kParameterCount; ++p) {
-        const OptionList& list = window.questionnaire.List(p);
+        const OptionList& list = questionnaire.List(p);
         for (int o = 0; o < list.OptionCount(); ++o) {
-            FuzzCheck(window.questionnaire.UnavailableReason(p, o).empty() == list.OptionEnabled(o),
+            FuzzCheck(questionnaire.UnavailableReason(p, o).empty() == list.OptionEnabled(o),
                       "an option is unavailable exactly when the rules give a reason");
         }
     }
-    FuzzCheck(CharacterCount(window.orderCode.text) == 25, "the order code has 25 characters");
+    FuzzCheck(CharacterCount(questionnaire.Fields().orderCode) == 25,
+              "the order code has 25 characters");
     if (error)
         return 0;
 
-    // The state as the window would save it reopens to the same state.
-    const Answers state = AnswersOf(window.Fields(), window.questionnaire.Selection());
-    const auto reopened = ParseAnswers(SerialiseAnswers(state));
-    FuzzCheck(reopened.ok(), "a window's state reads back");
-    PlainWindow again;
-    again.Show();
-    FuzzCheck(!ApplyAnswers(reopened.value(), again), "a window's state applies again");
-    FuzzCheck(again.Fields() == window.Fields() &&
-                  again.questionnaire.Selection() == window.questionnaire.Selection(),
-              "a window's state reopens as it was");
+    // The state as a save would write it reopens to the same state.
+    const auto reopened = ParseAnswers(SerialiseAnswers(AnswersOf(questionnaire)));
+    FuzzCheck(reopened.ok(), "a questionnaire's state reads back");
+    Questionnaire again;
+    FuzzCheck(!ApplyAnswers(reopened.value(), again), "a questionnaire's state applies again");
+    FuzzCheck(
+        again.Fields() == questionnaire.Fields() && again.Selection() == questionnaire.Selection(),
+        "a questionnaire's state reopens as it was");
     return 0;
 }

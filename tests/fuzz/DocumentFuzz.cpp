@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Answers.h"
 #include "DocumentInput.h"
 #include "FuzzCheck.h"
 #include "PdfCrossReferences.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "SavedQuestionnaire.h"
 
 // Resolves the faces before the first input, so that fontconfig's one-off allocations are not
@@ -29,12 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(answers.ok() || !WindowCouldHold(saved.value().fields), "the saved file reopens");
     if (!answers.ok())
         return 0;
-    PlainWindow window;
-    window.Show();
-    FuzzCheck(!ApplyAnswers(answers.value(), window), "the saved answers apply");
+    Questionnaire questionnaire;
+    FuzzCheck(!ApplyAnswers(answers.value(), questionnaire), "the saved answers apply");
     if (WindowCouldHold(saved.value().fields)) {
-        FuzzCheck(window.Fields() == saved.value().fields &&
-                      window.questionnaire.Selection() == saved.value().selection,
+        FuzzCheck(questionnaire.Fields() == saved.value().fields &&
+                      questionnaire.Selection() == saved.value().selection,
                   "the saved file reopens to the same questionnaire");
     }
     return 0;

@@ -5,8 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "Answers.h"
 #include "PdfDocument.h"
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "QuestionnaireDocument.h"
 #include "SystemFonts.h"
 #include "Utf8.h"
@@ -45,30 +46,28 @@ Result<SavedInput> SaveFromInput(std::string_view input) {
     if (!parts[6].empty())
         answers.spareParts = std::string(parts[6]);
 
-    PlainWindow window;
-    window.Show();
+    Questionnaire questionnaire;
     for (std::size_t i = 3; i + 1 < controls.size(); i += 2) {
         const int parameter = byte(i) % kParameterCount;
-        const OptionList& list = window.questionnaire.List(parameter);
+        const OptionList& list = questionnaire.List(parameter);
         const int option = static_cast<int>(byte(i + 1) % list.OptionCount());
         if (list.OptionEnabled(option))
-            window.Click(parameter, option);
+            questionnaire.Click(parameter, option);
     }
-    if (auto error = ApplyAnswers(answers, window))
+    if (auto error = ApplyAnswers(answers, questionnaire))
         return *error;
 
-    auto document =
-        BuildQuestionnaireDocument(window.questionnaire, window.Fields(), CachedMetrics);
+    auto document = BuildQuestionnaireDocument(questionnaire, CachedMetrics);
     if (!document)
         return document.error();
     auto pdf = WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
                                      document.value().answers);
     if (!pdf)
         return pdf.error();
-    return SavedInput{std::move(pdf.value()), window.Fields(), window.questionnaire.Selection()};
+    return SavedInput{std::move(pdf.value()), questionnaire.Fields(), questionnaire.Selection()};
 }
 
-bool WindowCouldHold(const WindowFields& fields) {
+bool WindowCouldHold(const Form& fields) {
     const auto wellFormed = [](std::string_view text) {
         return EncodeUtf8(DecodeUtf8(text)) == text;
     };

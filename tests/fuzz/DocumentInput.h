@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Error.h"
-#include "ReportData.h"
+#include "Form.h"
 #include "SelectionState.h"
 
 namespace vvgron {
@@ -15,8 +15,8 @@ namespace vvgron {
 // on an unavailable option is ignored, as the window ignores it. The next parts are typed
 // into the organisation, address, contact, note, designation and spare-parts fields.
 struct SavedInput {
-    std::string pdf;      // the file, in memory, that saving the window writes
-    WindowFields fields;  // what the window held when it was saved
+    std::string pdf;  // the file, in memory, that saving the questionnaire writes
+    Form fields;      // what the questionnaire held when it was saved
     SelectionState selection;
 };
 Result<SavedInput> SaveFromInput(std::string_view input);
@@ -24,6 +24,6 @@ Result<SavedInput> SaveFromInput(std::string_view input);
 // Whether the window could have held the texts as they are in `fields`: well-formed UTF-8, no
 // line break in a single-line field, line breaks of the memo as CR LF. Only such fields come
 // back unchanged from a saved file.
-bool WindowCouldHold(const WindowFields& fields);
+bool WindowCouldHold(const Form& fields);
 
 }  // namespace vvgron

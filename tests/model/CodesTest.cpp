@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlainControls.h"
+#include "Questionnaire.h"
 #include "Utf8.h"
 
 namespace vvgron {
@@ -13,11 +13,11 @@ struct Choice {
     int option;
 };
 
-// Clicks the choices in order on a freshly shown window, as a user would.
-PlainWindow& ShownWindowWith(PlainWindow& window, std::initializer_list<Choice> choices) {
-    window.Show();
-    for (const Choice& choice : choices) window.Click(choice.parameter, choice.option);
-    return window;
+// Clicks the choices in order on a fresh questionnaire, as a user would.
+Questionnaire QuestionnaireWith(std::initializer_list<Choice> choices) {
+    Questionnaire questionnaire;
+    for (const Choice& choice : choices) questionnaire.Click(choice.parameter, choice.option);
+    return questionnaire;
 }
 
 struct Example {
@@ -27,7 +27,7 @@ struct Example {
     const char* designation;
 };
 
-// The three worked examples of the order code, reached through the window's lists.
+// The three worked examples of the order code, reached through the questionnaire's lists.
 TEST(ComposeCodes, WorkedExamplesThroughClicks) {
     const Example examples[] = {
         {"defaults", {}, "ВВГРОН2А10010630У31С00000", "ВВ-ГРОН-2-А-10-20/630 У3"},
@@ -61,12 +61,11 @@ TEST(ComposeCodes, WorkedExamplesThroughClicks) {
          "ВВ-ГРОН-2-С-10-50/4000 У3"},
     };
     for (const Example& example : examples) {
-        PlainWindow window;
-        ShownWindowWith(window, example.clicks);
-        EXPECT_EQ(window.orderCode.text, example.orderCode) << example.name;
-        EXPECT_EQ(window.designation.text, example.designation) << example.name;
-        EXPECT_EQ(window.questionnaire.List(TerminalDistance).CheckedIndex(),
-                  window.questionnaire.List(PhaseDistance).CheckedIndex() == 2 ? 1 : 0)
+        const Questionnaire questionnaire = QuestionnaireWith(example.clicks);
+        EXPECT_EQ(questionnaire.Fields().orderCode, example.orderCode) << example.name;
+        EXPECT_EQ(questionnaire.Fields().designation, example.designation) << example.name;
+        EXPECT_EQ(questionnaire.List(TerminalDistance).CheckedIndex(),
+                  questionnaire.List(PhaseDistance).CheckedIndex() == 2 ? 1 : 0)
             << example.name;
     }
 }
