@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -219,12 +218,8 @@ private:
 // Many inputs, each to its file in the output folder; one line (of JSON, with --json) per input
 // on standard output, in the order of the inputs, and each bad input on standard error.
 int Batch(const Options& options) {
-    std::error_code failed;
-    std::filesystem::create_directories(*options.outDir, failed);
-    if (failed) {
-        return Fail(kExitOutputFailed, "не удалось создать папку «" + *options.outDir +
-                                           "»: " + vvgron::SystemReason(failed.value()));
-    }
+    if (const auto failed = vvgron::MakeOutputFolder(*options.outDir))
+        return Fail(kExitOutputFailed, failed->message);
     ProgressLine progress(options.inputs.size());
     const auto done = [&](std::size_t index, const vvgron::InputOutcome& outcome) {
         const std::string& input = options.inputs[index];

@@ -420,8 +420,13 @@ TEST_F(Renderer, BatchStatus) {
         const char* name;
         std::string args;
         int status;
-        const char* errPart;
+        std::string errPart;
     };
+    const fs::path dangling = dir_ / "dangling";
+    fs::create_directory_symlink(dir_ / "nowhere", dangling);
+    const std::string toNowhere = "«" + dangling.string() +
+                                  "» — символическая ссылка на несуществующую папку «" +
+                                  (dir_ / "nowhere").string() + "»";
     const Case cases[] = {
         {"all written", good + " " + other + " --out-dir " + ShellQuoted((dir_ / "a").string()), 0,
          ""},
@@ -433,9 +438,20 @@ TEST_F(Renderer, BatchStatus) {
          "уже пишется для"},
         {"standard input has no name",
          "- --out-dir " + ShellQuoted((dir_ / "c").string()) + " < " + good, 2, "стандартный ввод"},
-        {"output folder cannot be made",
+        {"output folder under a file",
          good + " --out-dir " + ShellQuoted((dir_ / "good.json" / "x").string()), 1,
-         "не удалось создать папку"},
+         "vvgron-render: не удалось создать папку «" + (dir_ / "good.json" / "x").string() +
+             "»: «" + (dir_ / "good.json").string() + "» — не папка\n"},
+        {"output folder is a file", good + " --out-dir " + good, 1,
+         "vvgron-render: не удалось создать папку «" + (dir_ / "good.json").string() + "»: «" +
+             (dir_ / "good.json").string() + "» — не папка\n"},
+        {"output folder is a link to nowhere",
+         good + " --out-dir " + ShellQuoted(dangling.string()), 1,
+         "vvgron-render: не удалось создать папку «" + dangling.string() + "»: " + toNowhere},
+        {"a link to nowhere on the way to the output folder",
+         good + " --out-dir " + ShellQuoted((dangling / "sub").string()), 1,
+         "vvgron-render: не удалось создать папку «" + (dangling / "sub").string() +
+             "»: " + toNowhere},
     };
     for (const Case& c : cases) {
         const RunResult run = Run(c.args);
