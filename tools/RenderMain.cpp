@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -96,10 +97,34 @@ const OptionRow* FindOption(std::string_view arg) {
     return nullptr;
 }
 
-// The options of the command line, or what is wrong with it. "--help" and "--version" win
-// over whatever follows them; "--" ends the options.
-vvgron::Result<Options> ParseArguments(int argc, char** argv) {
-    Options options;
+// The first thing wrong with the options in `options`, read from every argument, or nothing.
+std::optional<vvgron::Error> CheckedCombination(const Options& options) {
+    if (options.request == Request::Decode) {
+        if (!options.inputs.empty() || !options.outputPath.empty() || options.outDir)
+            return vvgron::Error{
+                "с «--decode» не указывают ни файл ответов, ни «-o», ни «--out-dir»"};
+        return std::nullopt;
+    }
+    if (options.inputs.empty())
+        return vvgron::Error{"не указан файл ответов"};
+    if (options.outDir && !options.outputPath.empty())
+        return vvgron::Error{"«-o» и «--out-dir» не указывают вместе"};
+    if (!options.outDir && options.inputs.size() > 1)
+        return vvgron::Error{"лишний аргумент «" + options.inputs[1] +
+                             "»; несколько входов пишутся с «--out-dir»"};
+    return std::nullopt;
+}
+
+// Reads the command line into `options` and returns the first thing wrong with it. "--help"
+// and "--version" win over whatever follows them; "--" ends the options. Past a mistake the
+// rest is still read, so that `options.json` says how the mistake is to be reported.
+std::optional<vvgron::Error> ParseArguments(int argc, char** argv, Options& options) {
+    std::optional<vvgron::Error> wrong;
+    const auto note = [&wrong](std::string message) {
+        if (!wrong)
+            wrong = vvgron::Error{std::move(message)};
+    };
+    bool seen[std::size(kOptionRows)] = {};
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -113,16 +138,25 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
             continue;
         }
         const OptionRow* row = FindOption(arg);
-        if (row == nullptr)
-            return vvgron::Error{"неизвестный параметр «" + std::string(arg) + "»"};
+        if (row == nullptr) {
+            note("неизвестный параметр «" + std::string(arg) + "»");
+            continue;
+        }
         std::string value;
         if (!row->valueName.empty()) {
             if (i + 1 >= argc) {
-                return vvgron::Error{"после «" + std::string(arg) + "» нужен " +
-                                     std::string(row->valueName)};
+                note("после «" + std::string(arg) + "» нужен " + std::string(row->valueName));
+                break;
             }
             value = argv[++i];
+            if (value.empty())
+                note("после «" + std::string(arg) + "» нужен " + std::string(row->valueName) +
+                     ", а дана пустая строка");
+            // A second value would silently replace the first.
+            if (seen[row - kOptionRows])
+                note("«" + std::string(arg) + "» указан дважды; его указывают один раз");
         }
+        seen[row - kOptionRows] = true;
         switch (row->id) {
             case OptionId::Json:
                 options.json = true;
@@ -138,27 +172,15 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
                 options.code = value;
                 break;
             case OptionId::Help:
-                options.request = Request::Help;
-                return options;
             case OptionId::Version:
-                options.request = Request::Version;
-                return options;
+                if (!wrong) {
+                    options.request = row->id == OptionId::Help ? Request::Help : Request::Version;
+                    return std::nullopt;
+                }
+                break;
         }
     }
-    if (options.request == Request::Decode) {
-        if (!options.inputs.empty() || !options.outputPath.empty() || options.outDir)
-            return vvgron::Error{
-                "с «--decode» не указывают ни файл ответов, ни «-o», ни «--out-dir»"};
-        return options;
-    }
-    if (options.inputs.empty())
-        return vvgron::Error{"не указан файл ответов"};
-    if (options.outDir && !options.outputPath.empty())
-        return vvgron::Error{"«-o» и «--out-dir» не указывают вместе"};
-    if (!options.outDir && options.inputs.size() > 1)
-        return vvgron::Error{"лишний аргумент «" + options.inputs[1] +
-                             "»; несколько входов пишутся с «--out-dir»"};
-    return options;
+    return wrong ? wrong : CheckedCombination(options);
 }
 
 // Flushes a standard stream; false when what was written to it did not arrive.
@@ -257,13 +279,12 @@ int Batch(const Options& options) {
 }
 
 int Run(int argc, char** argv) {
-    auto parsed = ParseArguments(argc, argv);
-    if (!parsed) {
-        std::cerr << kProgram << ": " << parsed.error().message << "\n"
+    Options options;
+    if (const auto wrong = ParseArguments(argc, argv, options)) {
+        std::cerr << kProgram << ": " << wrong->message << "\n"
                   << kUsageLine << "Подробнее: " << kProgram << " --help\n";
         return Flushed(std::cerr) ? kExitBadInput : kExitOutputFailed;
     }
-    const Options& options = parsed.value();
     if (options.request == Request::Help) {
         std::cout << HelpText();
         return Finish();

@@ -168,6 +168,9 @@ TEST_F(Renderer, CommandLine) {
         bool shortUsage;      // the short usage follows the message
     };
     const std::string missing = "'" + (dir_ / "missing.json").string() + "'";
+    const std::string answers = Write("answers.json", "{}");
+    const std::string first = ShellQuoted((dir_ / "first.pdf").string());
+    const std::string second = ShellQuoted((dir_ / "second.pdf").string());
     const Case cases[] = {
         {"--help", 0, "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n", "", false},
         {"-h", 0, "  -o ФАЙЛ.pdf      записать опросный лист в PDF\n", "", false},
@@ -179,6 +182,15 @@ TEST_F(Renderer, CommandLine) {
         {"a.json --out-dir out -o x.pdf", 2, "", "«-o» и «--out-dir» не указывают вместе", true},
         {"--decode ВВГРОН2А10010630У31С00000 --out-dir out", 2, "", "«--out-dir»", true},
         {"a.json -o", 2, "", "после «-o» нужен ФАЙЛ.pdf", true},
+        {answers + " -o ''", 2, "", "после «-o» нужен ФАЙЛ.pdf, а дана пустая строка", true},
+        {answers + " --out-dir ''", 2, "", "после «--out-dir» нужен ПАПКА, а дана пустая строка",
+         true},
+        {"--decode ''", 2, "", "после «--decode» нужен КОД, а дана пустая строка", true},
+        {answers + " -o " + first + " -o " + second, 2, "", "«-o» указан дважды", true},
+        {answers + " --out-dir " + first + " --out-dir " + second, 2, "",
+         "«--out-dir» указан дважды", true},
+        {"--decode ВВГРОН2А10010630У31С00000 --decode ВВГРОН2А10010630У31С00000", 2, "",
+         "«--decode» указан дважды", true},
         {"-- --json", 2, "", "не удалось прочитать файл ответов «--json»", false},
         {missing, 2, "", "не удалось прочитать файл ответов", false},
     };
@@ -196,6 +208,9 @@ TEST_F(Renderer, CommandLine) {
             << c.args;
         EXPECT_EQ(err.find("Код выхода"), std::string::npos) << c.args;
     }
+    // A refused command line writes nothing.
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "answers.json");
 }
 
 // What cannot be read or written ends the run with a message where there is a way to give one:
