@@ -264,6 +264,17 @@ std::optional<Error> ReadText(const json& value, std::string_view key, bool mult
     return std::nullopt;
 }
 
+// The memo's CR LF line breaks as LF, in one pass.
+std::string WithLfLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 Result<Answers> ParseAnswers(std::string_view text) {
@@ -348,13 +359,8 @@ std::string SerialiseAnswers(const Answers& answers) {
     out["contact"] = answers.contact;
     out["quantity"] = answers.quantity;
     out["note"] = answers.note;
-    if (answers.spareParts) {
-        std::string lines = *answers.spareParts;
-        for (std::size_t at = lines.find("\r\n"); at != std::string::npos;
-             at = lines.find("\r\n", at + 1))
-            lines.erase(at, 1);
-        out["spare_parts"] = lines;
-    }
+    if (answers.spareParts)
+        out["spare_parts"] = WithLfLineBreaks(*answers.spareParts);
     if (answers.designation)
         out["designation"] = *answers.designation;
     if (answers.orderCode)
