@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConstUnit.h"
+#include "FormFields.h"
 #include "RowTable.h"
 #include "SelectionState.h"
 
@@ -19,19 +20,6 @@ struct ReportRecord {
     std::string Value;
     bool Visible = true;
     bool operator==(const ReportRecord&) const = default;
-};
-
-// The window's fields as they are when the save button is pressed.
-struct WindowFields {
-    std::string organisation;  // Edit3
-    std::string address;       // Edit4
-    std::string contact;       // Edit5
-    std::string note;          // Edit6
-    std::string designation;   // Edit2
-    std::string orderCode;     // Edit1
-    int quantity = 1;          // SpinEdit1
-    std::string spareParts;    // Memo1, lines joined by CR LF
-    bool operator==(const WindowFields&) const = default;
 };
 
 // The document variables by name; each holds the exact text it prints.
