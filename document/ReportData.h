@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConstUnit.h"
+#include "Error.h"
 #include "FormFields.h"
 #include "RowTable.h"
 #include "SelectionState.h"
@@ -40,6 +41,11 @@ struct ReportData {
     std::array<ReportRecord, kParameterCount> records;
     ReportVariables variables;
 };
+
+// The first text, in kFormFields order, that is longer than its field's limit, as an error
+// naming the field and the limit; nothing when every text fits. A save refuses such a text
+// rather than cut it: the memo has no limit of its own in the window.
+std::optional<Error> CheckFieldLengths(const WindowFields& fields);
 
 // Fills the 24 records and the variables from the row table, the selection and the fields.
 ReportData BindReportData(const RowTable& rows, const SelectionState& selection,
