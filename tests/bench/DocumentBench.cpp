@@ -423,7 +423,7 @@ void BM_LongSpareParts(benchmark::State& state) {
     for (int i = 1; i <= state.range(0); ++i) {
         if (i > 1)
             memo += "\r\n";
-        memo += "Втычной контакт номер " + std::to_string(i) + " — 1 шт.";
+        memo += "Болт М12 № " + std::to_string(i);  // 100000 lines stay within the memo's limit
     }
     window.window.memo.Type(memo);
     std::size_t pages = 0, bytes = 0;
