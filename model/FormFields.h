@@ -31,8 +31,8 @@ enum class FieldLines { Single, Multi };
 
 struct FormField {
     FieldId id;
-    std::string WindowFields::*text;
-    std::string_view key;    // in the answers file
+    std::string WindowFields::*text;  // where the window's fields hold it
+    std::string_view key;             // in the answers file
     std::string_view label;  // as the window shows it (the hidden order code: its accessible name)
     FieldLines lines;
     std::size_t maxLength;  // in FieldTextLength units
@@ -42,7 +42,7 @@ struct FormField {
 inline constexpr std::size_t kLineFieldMaxLength = 32767;
 // The composed code has kOrderCodeLength characters; this only bounds what a file may bring.
 inline constexpr std::size_t kOrderCodeMaxLength = 64;
-// Real lists of spare parts take a few MB at most.
+// Far beyond any real list of spare parts, and at most 6 MB of UTF-8.
 inline constexpr std::size_t kSparePartsMaxLength = 2'000'000;
 
 inline constexpr std::array<FormField, 7> kFormFields{{
