@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "FormFields.h"
 #include "OptionListWidget.h"
 #include "PlainControls.h"
 #include "SavedQuestionnaire.h"
@@ -192,6 +193,10 @@ void Place(QWidget& parent, std::span<const Placement> placements, QRect area, Q
     }
 }
 
+QString FieldLabel(FieldId field) {
+    return FromUtf8(FieldOf(field).label);
+}
+
 QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -224,10 +229,12 @@ public:
     bool Visible() const override { return !isHidden(); }
 };
 
+// A one-line field that holds at most its row's maxLength, the limit that the answers keep.
 class MainForm::LineField final : public QLineEdit, public TextField {
 public:
-    LineField(const char* name, QWidget* parent) : QLineEdit(parent) {
+    LineField(const char* name, FieldId field, QWidget* parent) : QLineEdit(parent) {
         setObjectName(QLatin1String(name));
+        setMaxLength(static_cast<int>(FieldOf(field).maxLength));
     }
     std::string Text() const override { return text().toStdString(); }
     void SetText(std::string_view value) override { setText(FromUtf8(value)); }
@@ -308,16 +315,14 @@ void MainForm::CreateBlocks() {
     organisationPanel->setLineWidth(1);
     // Each label is its field's buddy, so a screen reader names the field by it.
     QLabel* organisationLabel =
-        MakeLabel("Label4", QStringLiteral("Наименование организации"), organisationPanel);
-    organisationField_ = new LineField("Edit3", organisationPanel);
+        MakeLabel("Label4", FieldLabel(FieldId::Organisation), organisationPanel);
+    organisationField_ = new LineField("Edit3", FieldId::Organisation, organisationPanel);
     organisationLabel->setBuddy(organisationField_);
-    QLabel* addressLabel = MakeLabel("Label5", QStringLiteral("Адрес и номер телефона организации"),
-                                     organisationPanel);
-    addressField_ = new LineField("Edit4", organisationPanel);
+    QLabel* addressLabel = MakeLabel("Label5", FieldLabel(FieldId::Address), organisationPanel);
+    addressField_ = new LineField("Edit4", FieldId::Address, organisationPanel);
     addressLabel->setBuddy(addressField_);
-    QLabel* contactLabel =
-        MakeLabel("Label6", QStringLiteral("ФИО контактного лица"), organisationPanel);
-    contactField_ = new LineField("Edit5", organisationPanel);
+    QLabel* contactLabel = MakeLabel("Label6", FieldLabel(FieldId::Contact), organisationPanel);
+    contactField_ = new LineField("Edit5", FieldId::Contact, organisationPanel);
     contactLabel->setBuddy(contactField_);
     Place(*organisationPanel, kOrganisation, organisationPanel->rect(), organisationPanel->size());
 
@@ -348,9 +353,8 @@ void MainForm::CreateBlocks() {
                                       shown.width() - halfWidth, shown.height() - halfHeight);
     });
 
-    QLabel* noteLabel =
-        MakeLabel("Label8", QStringLiteral("Примечание, дополнительные требования"), this);
-    noteField_ = new LineField("Edit6", this);
+    QLabel* noteLabel = MakeLabel("Label8", FieldLabel(FieldId::Note), this);
+    noteField_ = new LineField("Edit6", FieldId::Note, this);
     noteLabel->setBuddy(noteField_);
 
     auto* bottomPanel = new QWidget(this);
@@ -361,13 +365,12 @@ void MainForm::CreateBlocks() {
     quantityField_->setRange(1, 999999);
     quantityField_->setValue(1);
     quantityLabel->setBuddy(quantityField_);
-    QLabel* designationLabel =
-        MakeLabel("Label2", QStringLiteral("Условное обозначение выключателя"), bottomPanel);
-    designationField_ = new LineField("Edit2", bottomPanel);
+    QLabel* designationLabel = MakeLabel("Label2", FieldLabel(FieldId::Designation), bottomPanel);
+    designationField_ = new LineField("Edit2", FieldId::Designation, bottomPanel);
     designationLabel->setBuddy(designationField_);
-    orderCodeField_ = new LineField("Edit1", bottomPanel);
+    orderCodeField_ = new LineField("Edit1", FieldId::OrderCode, bottomPanel);
     orderCodeField_->hide();  // the order code is kept for the document, never shown
-    orderCodeField_->setAccessibleName(QStringLiteral("Код для заказа"));
+    orderCodeField_->setAccessibleName(FieldLabel(FieldId::OrderCode));
 
     QIcon saveIcon;
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
@@ -437,7 +440,7 @@ void MainForm::CreateRows(QWidget& rowsParent) {
         if (i == SparePartsKit) {
             sparePartsMemo_ = new MemoEdit(client);
             sparePartsMemo_->setGeometry(kMemoGeometry);
-            sparePartsMemo_->setAccessibleName(caption);
+            sparePartsMemo_->setAccessibleName(FieldLabel(FieldId::SpareParts));
         }
     }
 }

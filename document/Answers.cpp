@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ConstUnit.h"
+#include "FormFields.h"
 #include "ReportData.h"
 #include "Utf8.h"
 
@@ -238,30 +239,67 @@ std::optional<Error> ReadVersion(const json& value) {
     return std::nullopt;
 }
 
-// Single-line fields cannot hold a line break; the memo's line breaks become CR LF.
-std::optional<Error> ReadText(const json& value, std::string_view key, bool multiLine,
-                              std::string& out) {
+// Single-line fields cannot hold a line break; the memo's line breaks become CR LF. A text
+// beyond the field's limit is refused, as the window could not hold it whole.
+std::optional<Error> ReadText(const json& value, const FormField& field, std::string& out) {
     if (!value.is_string())
-        return KeyError(key, "ожидается строка");
-    const auto text = value.get<std::string>();
-    if (!multiLine) {
+        return KeyError(field.key, "ожидается строка");
+    const auto& text = value.get_ref<const std::string&>();
+    if (field.lines == FieldLines::Single) {
         if (text.find_first_of("\r\n") != std::string::npos) {
-            return KeyError(key, "однострочное поле не может содержать перевод строки");
+            return KeyError(field.key, "однострочное поле не может содержать перевод строки");
         }
         out = text;
-        return std::nullopt;
-    }
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n' || text[i] == '\r') {
-            out += "\r\n";
-        } else {
-            out += text[i];
+    } else {
+        out.clear();
+        out.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            if (text[i] == '\n' || text[i] == '\r') {
+                out += "\r\n";
+            } else {
+                out += text[i];
+            }
         }
     }
+    if (!FitsField(field, out)) {
+        return Error{"ключ " + Quoted(field.key) + " (" + std::string(field.label) +
+                     "): " + TooLongText(field)};
+    }
     return std::nullopt;
+}
+
+// Where the answers keep the text of `field`; an optional one is set by being read.
+std::string& AnswerText(Answers& answers, FieldId field) {
+    switch (field) {
+        case FieldId::Organisation:
+            return answers.organisation;
+        case FieldId::Address:
+            return answers.address;
+        case FieldId::Contact:
+            return answers.contact;
+        case FieldId::Note:
+            return answers.note;
+        case FieldId::Designation:
+            return answers.designation.emplace();
+        case FieldId::OrderCode:
+            return answers.orderCode.emplace();
+        case FieldId::SpareParts:
+            break;
+    }
+    return answers.spareParts.emplace();
+}
+
+// The memo's CR LF line breaks as LF, in one pass.
+std::string WithLfLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -279,18 +317,8 @@ Result<Answers> ParseAnswers(std::string_view text) {
     Answers answers;
     for (const auto& [key, value] : root.items()) {
         std::optional<Error> error;
-        if (key == "organisation") {
-            error = ReadText(value, key, false, answers.organisation);
-        } else if (key == "address") {
-            error = ReadText(value, key, false, answers.address);
-        } else if (key == "contact") {
-            error = ReadText(value, key, false, answers.contact);
-        } else if (key == "note") {
-            error = ReadText(value, key, false, answers.note);
-        } else if (key == "designation") {
-            error = ReadText(value, key, false, answers.designation.emplace());
-        } else if (key == "spare_parts") {
-            error = ReadText(value, key, true, answers.spareParts.emplace());
+        if (const FormField* field = FieldByKey(key)) {
+            error = ReadText(value, *field, AnswerText(answers, field->id));
         } else if (key == "quantity") {
             if (!value.is_number_integer()) {
                 error = KeyError(key, "ожидается целое число");
@@ -303,8 +331,6 @@ Result<Answers> ParseAnswers(std::string_view text) {
             error = ReadFormat(value);
         } else if (key == "version") {
             error = ReadVersion(value);
-        } else if (key == "order_code") {
-            error = ReadText(value, key, false, answers.orderCode.emplace());
         } else if (key == "selections") {
             error = ReadSelections(value, answers.selections);
         } else if (key == "clicks") {
@@ -348,13 +374,8 @@ std::string SerialiseAnswers(const Answers& answers) {
     out["contact"] = answers.contact;
     out["quantity"] = answers.quantity;
     out["note"] = answers.note;
-    if (answers.spareParts) {
-        std::string lines = *answers.spareParts;
-        for (std::size_t at = lines.find("\r\n"); at != std::string::npos;
-             at = lines.find("\r\n", at + 1))
-            lines.erase(at, 1);
-        out["spare_parts"] = lines;
-    }
+    if (answers.spareParts)
+        out["spare_parts"] = WithLfLineBreaks(*answers.spareParts);
     if (answers.designation)
         out["designation"] = *answers.designation;
     if (answers.orderCode)

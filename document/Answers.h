@@ -39,7 +39,8 @@ struct Answers {
 };
 
 // Parses an answers file. Every key is optional; unknown keys, wrong types, unknown
-// parameters or options, line breaks in single-line fields, quantities outside 1..999999, a
+// parameters or options, line breaks in single-line fields, texts longer than their field's
+// limit (kFormFields, counted by FieldTextLength), quantities outside 1..999999, a
 // "format" other than kAnswersFormat and a "version" other than 1..kAnswersVersion are errors
 // whose message says where (line and column for malformed JSON).
 Result<Answers> ParseAnswers(std::string_view json);

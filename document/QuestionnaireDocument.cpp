@@ -27,6 +27,8 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data, std::st
 Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionnaire,
                                                  const WindowFields& fields,
                                                  const MetricsLoader& loadMetrics) {
+    if (std::optional<Error> tooLong = CheckFieldLengths(fields))
+        return *tooLong;
     return BuildQuestionnaireDocument(
         BindReportData(questionnaire.Rows(), questionnaire.Selection(), fields),
         SerialiseAnswers(AnswersOf(fields, questionnaire.Selection())), loadMetrics);

@@ -35,7 +35,8 @@ Result<BuiltDocument> BuildQuestionnaireDocument(
     const ReportData& data, std::string answers,
     const MetricsLoader& loadMetrics = LoadArialMetrics);
 
-// Binds the fields to the questionnaire's rows and selection, then builds as above with the
+// Refuses a text longer than its field's limit (CheckFieldLengths) rather than cut it; then
+// binds the fields to the questionnaire's rows and selection and builds as above with the
 // answers that reopen the questionnaire as it stands (AnswersOf, SerialiseAnswers).
 Result<BuiltDocument> BuildQuestionnaireDocument(
     const Questionnaire& questionnaire, const WindowFields& fields,

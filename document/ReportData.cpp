@@ -24,6 +24,16 @@ std::string RecordValue(const RowTable& rows, const SelectionState& selection,
 
 }  // namespace
 
+std::optional<Error> CheckFieldLengths(const WindowFields& fields) {
+    for (const FormField& field : kFormFields) {
+        if (!FitsField(field, fields.*field.text)) {
+            return Error{"Поле «" + std::string(field.label) + "»: " + TooLongText(field) +
+                         "; сократите его"};
+        }
+    }
+    return std::nullopt;
+}
+
 ReportData BindReportData(const RowTable& rows, const SelectionState& selection,
                           const WindowFields& fields) {
     ReportData data;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ConstUnit.h"
+#include "Error.h"
+#include "FormFields.h"
 #include "RowTable.h"
 #include "SelectionState.h"
 
@@ -19,19 +21,6 @@ struct ReportRecord {
     std::string Value;
     bool Visible = true;
     bool operator==(const ReportRecord&) const = default;
-};
-
-// The window's fields as they are when the save button is pressed.
-struct WindowFields {
-    std::string organisation;  // Edit3
-    std::string address;       // Edit4
-    std::string contact;       // Edit5
-    std::string note;          // Edit6
-    std::string designation;   // Edit2
-    std::string orderCode;     // Edit1
-    int quantity = 1;          // SpinEdit1
-    std::string spareParts;    // Memo1, lines joined by CR LF
-    bool operator==(const WindowFields&) const = default;
 };
 
 // The document variables by name; each holds the exact text it prints.
@@ -52,6 +41,11 @@ struct ReportData {
     std::array<ReportRecord, kParameterCount> records;
     ReportVariables variables;
 };
+
+// The first text, in kFormFields order, that is longer than its field's limit, as an error
+// naming the field and the limit; nothing when every text fits. A save refuses such a text
+// rather than cut it: the memo has no limit of its own in the window.
+std::optional<Error> CheckFieldLengths(const WindowFields& fields);
 
 // Fills the 24 records and the variables from the row table, the selection and the fields.
 ReportData BindReportData(const RowTable& rows, const SelectionState& selection,

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "Codes.h"
+#include "FormFields.h"
 #include "PlainControls.h"
 #include "WindowFixture.h"
 
@@ -169,6 +170,20 @@ TEST_F(MainFormTest, ControlsStartWithTheirInitialValues) {
     EXPECT_NE(enabled, disabled);
     EXPECT_TRUE(disabled.allGray());
     EXPECT_FALSE(enabled.allGray());
+}
+
+// Each one-line field holds as much as the answers reader takes for it, so that what a file
+// brings is shown and saved again whole.
+TEST_F(MainFormTest, EachLineFieldHoldsWhatItsAnswerMayBring) {
+    const std::pair<const char*, FieldId> fields[] = {
+        {"Edit3", FieldId::Organisation}, {"Edit4", FieldId::Address},
+        {"Edit5", FieldId::Contact},      {"Edit6", FieldId::Note},
+        {"Edit2", FieldId::Designation},  {"Edit1", FieldId::OrderCode},
+    };
+    for (const auto& [name, field] : fields) {
+        EXPECT_EQ(Child<QLineEdit>(name)->maxLength(), static_cast<int>(FieldOf(field).maxLength))
+            << name;
+    }
 }
 
 // The substitutes for the designed Windows fonts must keep the designed widths; a wider face

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Answers.h"
 #include "ConstUnit.h"
 #include "PlainControls.h"
+#include "QuestionnaireDocument.h"
+#include "TestSupport.h"
 
 namespace vvgron {
 namespace {
@@ -116,6 +119,38 @@ TEST(ReportDataTest, SparePartsRowPrintsTheEditedMemoOnlyWhenKitIsChosen) {
         auto expected = DefaultRecords();
         expected[SparePartsKit].Value = c.value;
         EXPECT_EQ(save.Bind().records, expected);
+    }
+}
+
+// A save refuses a text longer than its field holds, naming the field and the limit, rather
+// than cut it: the memo too, which nothing in the window bounds. Each text at its limit, the
+// memo's CR LF counted once as the window holds it, is saved whole.
+TEST(ReportDataTest, ASaveRefusesATextLongerThanItsFieldHolds) {
+    Save save;
+    save.window.Click(SparePartsKit, 1);
+    WindowFields atLimits = save.window.Fields();
+    for (const FormField& field : kFormFields) (atLimits.*field.text).assign(field.maxLength, 'x');
+    atLimits.spareParts.clear();
+    for (int line = 0; line < 20000; ++line) atLimits.spareParts += std::string(99, 'x') + "\r\n";
+    const auto build = [&save](const WindowFields& fields) {
+        return BuildQuestionnaireDocument(save.window.questionnaire, fields, [] {
+            return Result<std::shared_ptr<const FontMetrics>>(testing_support::ArialMetrics());
+        });
+    };
+
+    const Result<BuiltDocument> whole = build(atLimits);
+    ASSERT_TRUE(whole) << whole.error().message;
+    const Result<Answers> carried = ParseAnswers(whole.value().answers);
+    ASSERT_TRUE(carried) << carried.error().message;
+    EXPECT_EQ(carried.value().spareParts, atLimits.spareParts);
+    for (const FormField& field : kFormFields) {
+        WindowFields beyond = atLimits;
+        beyond.*field.text += 'x';
+        const Result<BuiltDocument> refused = build(beyond);
+        ASSERT_FALSE(refused) << field.key;
+        EXPECT_EQ(refused.error().message,
+                  "Поле «" + std::string(field.label) + "»: текст длиннее " +
+                      std::to_string(field.maxLength) + " символов; сократите его");
     }
 }
 
