@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "FormFields.h"
 #include "OptionListWidget.h"
 #include "SavedQuestionnaire.h"
 #include "SystemReason.h"
@@ -385,6 +386,8 @@ QLineEdit* MainForm::CreateLineField(FormField field, const char* name, const ch
     QLabel* label = labelName != nullptr ? MakeLabel(labelName, fieldName, parent) : nullptr;
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
+    // As much as the answers may bring, so that an opened text is never cut.
+    edit->setMaxLength(static_cast<int>(FormFieldRowOf(field).maxLength));
     if (label != nullptr) {
         label->setBuddy(edit);  // so a screen reader names the field by its label
     } else {
@@ -446,7 +449,8 @@ void MainForm::CreateRows(QWidget& rowsParent) {
         if (i == SparePartsKit) {
             sparePartsMemo_ = new MemoEdit(client);
             sparePartsMemo_->setGeometry(kMemoGeometry);
-            sparePartsMemo_->setAccessibleName(caption);
+            sparePartsMemo_->setAccessibleName(
+                FromUtf8(FormFieldRowOf(FormField::SpareParts).label));
             connect(sparePartsMemo_, &QPlainTextEdit::textChanged, this, [this] {
                 questionnaire_.SetText(FormField::SpareParts, sparePartsMemo_->Text());
             });

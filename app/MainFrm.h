@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "Answers.h"
-#include "Form.h"
+#include "FormFields.h"
 #include "Questionnaire.h"
 #include "SaveFlow.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ConstUnit.h"
+#include "FormFields.h"
 #include "ReportData.h"
 #include "Utf8.h"
 
@@ -237,30 +238,65 @@ std::optional<Error> ReadVersion(const json& value) {
     return std::nullopt;
 }
 
-// Single-line fields cannot hold a line break; the memo's line breaks become CR LF.
-std::optional<Error> ReadText(const json& value, std::string_view key, bool multiLine,
-                              std::string& out) {
+// Single-line fields cannot hold a line break; the memo's line breaks become CR LF. A text
+// beyond the field's limit is refused, as the window could not hold it whole.
+std::optional<Error> ReadText(const json& value, const FormFieldRow& field, std::string& out) {
     if (!value.is_string())
-        return KeyError(key, "ожидается строка");
-    const auto text = value.get<std::string>();
-    if (!multiLine) {
+        return KeyError(field.key, "ожидается строка");
+    const auto& text = value.get_ref<const std::string&>();
+    if (field.kind == FieldKind::SingleLine) {
         if (text.find_first_of("\r\n") != std::string::npos) {
-            return KeyError(key, "однострочное поле не может содержать перевод строки");
+            return KeyError(field.key, "однострочное поле не может содержать перевод строки");
         }
         out = text;
-        return std::nullopt;
-    }
-    out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n' || text[i] == '\r') {
-            out += "\r\n";
-        } else {
-            out += text[i];
+    } else {
+        out.clear();
+        out.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            if (text[i] == '\n' || text[i] == '\r') {
+                out += "\r\n";
+            } else {
+                out += text[i];
+            }
         }
     }
+    if (!FitsField(field, out)) {
+        return Error{"ключ " + Quoted(field.key) + " (" + std::string(field.label) +
+                     "): " + TooLongText(field)};
+    }
     return std::nullopt;
+}
+
+std::optional<Error> ReadQuantity(const json& value, std::string_view key, int& out) {
+    if (!value.is_number_integer())
+        return KeyError(key, "ожидается целое число");
+    if (value.get<long long>() < kMinQuantity || value.get<long long>() > kMaxQuantity) {
+        return KeyError(key, "количество должно быть от " + std::to_string(kMinQuantity) +
+                                 " до " + std::to_string(kMaxQuantity));
+    }
+    out = value.get<int>();
+    return std::nullopt;
+}
+
+// Reads the field `row` of the answers from `value`, and marks it given.
+std::optional<Error> ReadField(const json& value, const FormFieldRow& row, Answers& answers) {
+    answers.given[static_cast<std::size_t>(row.field)] = true;
+    if (row.kind == FieldKind::Number)
+        return ReadQuantity(value, row.key, answers.form.quantity);
+    return ReadText(value, row, answers.form.*row.text);
+}
+
+// The memo's CR LF line breaks as LF, in one pass.
+std::string WithLfLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -278,32 +314,12 @@ Result<Answers> ParseAnswers(std::string_view text) {
     Answers answers;
     for (const auto& [key, value] : root.items()) {
         std::optional<Error> error;
-        if (key == "organisation") {
-            error = ReadText(value, key, false, answers.organisation);
-        } else if (key == "address") {
-            error = ReadText(value, key, false, answers.address);
-        } else if (key == "contact") {
-            error = ReadText(value, key, false, answers.contact);
-        } else if (key == "note") {
-            error = ReadText(value, key, false, answers.note);
-        } else if (key == "designation") {
-            error = ReadText(value, key, false, answers.designation.emplace());
-        } else if (key == "spare_parts") {
-            error = ReadText(value, key, true, answers.spareParts.emplace());
-        } else if (key == "quantity") {
-            if (!value.is_number_integer()) {
-                error = KeyError(key, "ожидается целое число");
-            } else if (value.get<long long>() < 1 || value.get<long long>() > kMaxQuantity) {
-                error = KeyError(key, "количество должно быть от 1 до 999999");
-            } else {
-                answers.quantity = value.get<int>();
-            }
+        if (const FormFieldRow* row = FormFieldRowByKey(key)) {
+            error = ReadField(value, *row, answers);
         } else if (key == "format") {
             error = ReadFormat(value);
         } else if (key == "version") {
             error = ReadVersion(value);
-        } else if (key == "order_code") {
-            error = ReadText(value, key, false, answers.orderCode.emplace());
         } else if (key == "selections") {
             error = ReadSelections(value, answers.selections);
         } else if (key == "clicks") {
@@ -323,18 +339,21 @@ Result<Answers> ParseAnswers(std::string_view text) {
     return answers;
 }
 
+void Answers::SetText(FormField field, std::string text) {
+    form.*FormFieldRowOf(field).text = std::move(text);
+    given[static_cast<std::size_t>(field)] = true;
+}
+
+void Answers::SetQuantity(int quantity) {
+    form.quantity = quantity;
+    given[static_cast<std::size_t>(FormField::Quantity)] = true;
+}
+
 Answers AnswersOf(const Questionnaire& questionnaire) {
-    const Form& fields = questionnaire.Fields();
     const SelectionState& selection = questionnaire.Selection();
     Answers answers;
-    answers.organisation = fields.organisation;
-    answers.address = fields.address;
-    answers.contact = fields.contact;
-    answers.note = fields.note;
-    answers.quantity = fields.quantity;
-    answers.spareParts = fields.spareParts;
-    answers.designation = fields.designation;
-    answers.orderCode = fields.orderCode;
+    answers.form = questionnaire.Fields();
+    answers.given.fill(true);
     for (const Parameter& parameter : ParameterCatalogue)
         answers.selections.push_back({parameter.index, selection[parameter.index]});
     return answers;
@@ -344,22 +363,18 @@ std::string SerialiseAnswers(const Answers& answers) {
     nlohmann::ordered_json out;
     out["format"] = kAnswersFormat;
     out["version"] = kAnswersVersion;
-    out["organisation"] = answers.organisation;
-    out["address"] = answers.address;
-    out["contact"] = answers.contact;
-    out["quantity"] = answers.quantity;
-    out["note"] = answers.note;
-    if (answers.spareParts) {
-        std::string lines = *answers.spareParts;
-        for (std::size_t at = lines.find("\r\n"); at != std::string::npos;
-             at = lines.find("\r\n", at + 1))
-            lines.erase(at, 1);
-        out["spare_parts"] = lines;
+    for (const FormFieldRow& row : kFormFields) {
+        if (!answers.Given(row.field))
+            continue;
+        const std::string key(row.key);
+        if (row.kind == FieldKind::Number) {
+            out[key] = answers.form.quantity;
+        } else if (row.kind == FieldKind::MultiLine) {
+            out[key] = WithLfLineBreaks(answers.form.*row.text);
+        } else {
+            out[key] = answers.form.*row.text;
+        }
     }
-    if (answers.designation)
-        out["designation"] = *answers.designation;
-    if (answers.orderCode)
-        out["order_code"] = *answers.orderCode;
     nlohmann::ordered_json selections = nlohmann::ordered_json::object();
     for (const AnswerClick& selection : answers.selections) {
         const Parameter& parameter = ParameterCatalogue[selection.parameter];
@@ -411,21 +426,22 @@ std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questio
                 Click(answers.clicks[i], "щелчок №" + std::to_string(i + 1), questionnaire))
             return error;
     }
+    const std::string& wanted = answers.form.orderCode;
     const std::string& composed = questionnaire.Fields().orderCode;
-    if (answers.orderCode && *answers.orderCode != composed) {
-        return Error{"в ответах код для заказа " + Quoted(*answers.orderCode) +
-                     ", а выбранные варианты дают " + Quoted(composed) +
-                     ": ответы не подходят к этому каталогу или были изменены"};
+    if (answers.Given(FormField::OrderCode) && wanted != composed) {
+        return Error{"в ответах код для заказа " + Quoted(wanted) + ", а выбранные варианты дают " +
+                     Quoted(composed) + ": ответы не подходят к этому каталогу или были изменены"};
     }
-    if (answers.spareParts)
-        questionnaire.SetText(FormField::SpareParts, *answers.spareParts);
-    if (answers.designation)
-        questionnaire.SetText(FormField::Designation, *answers.designation);
-    questionnaire.SetText(FormField::Organisation, answers.organisation);
-    questionnaire.SetText(FormField::Address, answers.address);
-    questionnaire.SetText(FormField::Contact, answers.contact);
-    questionnaire.SetText(FormField::Note, answers.note);
-    questionnaire.SetQuantity(answers.quantity);
+    // In the table's order, which types the designation last.
+    for (const FormFieldRow& row : kFormFields) {
+        if (!answers.Given(row.field) || row.field == FormField::OrderCode)
+            continue;
+        if (row.kind == FieldKind::Number) {
+            questionnaire.SetQuantity(answers.form.quantity);
+        } else {
+            questionnaire.SetText(row.field, answers.form.*row.text);
+        }
+    }
     return std::nullopt;
 }
 

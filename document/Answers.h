@@ -2,6 +2,7 @@
 // and every saved questionnaire carries its own state in it, so both programs open it again.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Error.h"
+#include "FormFields.h"
 #include "Questionnaire.h"
 
 namespace vvgron {
@@ -25,19 +27,25 @@ inline constexpr std::string_view kAnswersFormat = "vvgron-questionnaire";
 inline constexpr int kAnswersVersion = 1;
 
 struct Answers {
-    std::string organisation, address, contact, note;
-    int quantity = 1;
-    std::optional<std::string> spareParts;   // typed into the memo; CR LF line breaks
-    std::optional<std::string> designation;  // typed over the designation field at the end
-    std::optional<std::string> orderCode;    // what the applied state must compose
-    std::vector<AnswerClick> selections;     // at most one per parameter, in catalogue order
+    // The fields that the file gives, by FormField; the others keep the form's defaults and
+    // are not applied. The memo's line breaks are CR LF; the order code is what the applied
+    // state must compose.
+    Form form;
+    std::array<bool, kFormFields.size()> given{};
+    std::vector<AnswerClick> selections;  // at most one per parameter, in catalogue order
     std::vector<AnswerClick> clicks;
+
+    bool Given(FormField field) const { return given[static_cast<std::size_t>(field)]; }
+    // Sets a text field and marks it given. Precondition: `field` is a text field.
+    void SetText(FormField field, std::string text);
+    void SetQuantity(int quantity);
 
     bool operator==(const Answers&) const = default;
 };
 
 // Parses an answers file. Every key is optional; unknown keys, wrong types, unknown
-// parameters or options, line breaks in single-line fields, quantities outside 1..999999, a
+// parameters or options, line breaks in single-line fields, texts longer than their field's
+// limit (kFormFields, counted by FieldTextLength), quantities outside 1..999999, a
 // "format" other than kAnswersFormat and a "version" other than 1..kAnswersVersion are errors
 // whose message says where (line and column for malformed JSON).
 Result<Answers> ParseAnswers(std::string_view json);

@@ -26,6 +26,8 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data, std::st
 
 Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionnaire,
                                                  const MetricsLoader& loadMetrics) {
+    if (std::optional<Error> tooLong = CheckFieldLengths(questionnaire.Fields()))
+        return *tooLong;
     return BuildQuestionnaireDocument(
         BindReportData(questionnaire.Selection(), questionnaire.Fields()),
         SerialiseAnswers(AnswersOf(questionnaire)), loadMetrics);

@@ -34,7 +34,8 @@ Result<BuiltDocument> BuildQuestionnaireDocument(
     const ReportData& data, std::string answers,
     const MetricsLoader& loadMetrics = LoadArialMetrics);
 
-// Binds the questionnaire's selection and form, then builds as above with the answers that
+// Refuses a text longer than its field's limit (CheckFieldLengths) rather than cut it; then
+// binds the questionnaire's selection and form and builds as above with the answers that
 // reopen the questionnaire as it stands (AnswersOf, SerialiseAnswers).
 Result<BuiltDocument> BuildQuestionnaireDocument(
     const Questionnaire& questionnaire, const MetricsLoader& loadMetrics = LoadArialMetrics);

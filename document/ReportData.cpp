@@ -18,6 +18,16 @@ std::string RecordValue(const SelectionState& selection, const Form& fields, int
 
 }  // namespace
 
+std::optional<Error> CheckFieldLengths(const Form& fields) {
+    for (const FormFieldRow& field : kFormFields) {
+        if (field.text != nullptr && !FitsField(field, fields.*field.text)) {
+            return Error{"Поле «" + std::string(field.label) + "»: " + TooLongText(field) +
+                         "; сократите его"};
+        }
+    }
+    return std::nullopt;
+}
+
 ReportData BindReportData(const SelectionState& selection, const Form& fields) {
     ReportData data;
     for (int i = 0; i < kParameterCount; ++i) {

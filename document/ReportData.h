@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "ConstUnit.h"
-#include "Form.h"
+#include "Error.h"
+#include "FormFields.h"
 #include "SelectionState.h"
 
 namespace vvgron {
@@ -39,6 +40,11 @@ struct ReportData {
     std::array<ReportRecord, kParameterCount> records;
     ReportVariables variables;
 };
+
+// The first text, in kFormFields order, that is longer than its field's limit, as an error
+// naming the field and the limit; nothing when every text fits. A save refuses such a text
+// rather than cut it: the memo has no limit of its own in the window.
+std::optional<Error> CheckFieldLengths(const Form& fields);
 
 // Fills the 24 records and the variables from the selection and the form.
 ReportData BindReportData(const SelectionState& selection, const Form& fields);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "ConstUnit.h"
-#include "Form.h"
+#include "FormFields.h"
 #include "OptionList.h"
 #include "SelectionState.h"
 

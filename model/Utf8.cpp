@@ -46,6 +46,12 @@ std::size_t CharacterCount(std::string_view text) {
     return DecodeUtf8(text).size();
 }
 
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < text.size();) units += DecodeUtf8At(text, pos) > 0xFFFF ? 2 : 1;
+    return units;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) {
         return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;

@@ -64,6 +64,10 @@ inline char32_t DecodeUtf8At(std::string_view text, std::size_t& pos) {
 }
 // The number of characters (code points) of a UTF-8 text.
 std::size_t CharacterCount(std::string_view text);
+// The length of a UTF-8 text in UTF-16 code units, as Qt's text fields count it: two for a
+// character beyond U+FFFF, one for any other character and for each malformed byte (which
+// DecodeUtf8 gives as one U+FFFD).
+std::size_t Utf16Length(std::string_view text);
 // Compares ASCII letters without regard to case, as component and font names are looked up;
 // every other byte must be equal.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -90,6 +90,31 @@ std::string BatchOutputPath(const std::string& outDir, const std::string& input)
     return (std::filesystem::path(outDir) / (name + ".pdf")).string();
 }
 
+std::optional<Error> MakeOutputFolder(const std::string& outDir) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    fs::create_directories(outDir, failed);
+    if (!failed)
+        return std::nullopt;
+    const std::string prefix = "не удалось создать папку «" + outDir + "»: ";
+    // The system says only "exists" for a link to nothing or a file where a folder should be.
+    fs::path part;
+    for (const fs::path& element : fs::path(outDir)) {
+        part /= element;
+        std::error_code unknown;
+        const fs::file_status target = fs::status(part, unknown);
+        if (fs::is_symlink(fs::symlink_status(part, unknown)) &&
+            target.type() == fs::file_type::not_found) {
+            return Error{prefix + "«" + part.string() +
+                         "» — символическая ссылка на несуществующую папку «" +
+                         fs::read_symlink(part, unknown).string() + "»"};
+        }
+        if (fs::exists(target) && !fs::is_directory(target))
+            return Error{prefix + "«" + part.string() + "» — не папка"};
+    }
+    return Error{prefix + SystemReason(failed.value())};
+}
+
 MetricsLoader MetricsLoadedOnce(MetricsLoader load) {
     auto loaded = std::make_shared<std::optional<Result<std::shared_ptr<const FontMetrics>>>>();
     return [load = std::move(load), loaded]() {

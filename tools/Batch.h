@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
 // DIR/NAME.pdf for an input named NAME.json or NAME.pdf (either suffix in any letter case),
 // DIR/FILE.pdf for any other file name FILE.
 std::string BatchOutputPath(const std::string& outDir, const std::string& input);
+
+// Makes the output folder `outDir` and its missing parents. When that fails, the error names
+// the part of the path in the way: a symbolic link to nothing, or something that is no folder.
+std::optional<Error> MakeOutputFolder(const std::string& outDir);
 
 // Loads the fonts on the first call and hands the same metrics to every later one, so that
 // a batch resolves its fonts once.

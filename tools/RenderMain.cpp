@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "Batch.h"
 #include "Decode.h"
+#include "OutputText.h"
 #include "SystemReason.h"
 #include "Utf8.h"
 
@@ -97,10 +99,34 @@ const OptionRow* FindOption(std::string_view arg) {
     return nullptr;
 }
 
-// The options of the command line, or what is wrong with it. "--help" and "--version" win
-// over whatever follows them; "--" ends the options.
-vvgron::Result<Options> ParseArguments(int argc, char** argv) {
-    Options options;
+// The first thing wrong with the options in `options`, read from every argument, or nothing.
+std::optional<vvgron::Error> CheckedCombination(const Options& options) {
+    if (options.request == Request::Decode) {
+        if (!options.inputs.empty() || !options.outputPath.empty() || options.outDir)
+            return vvgron::Error{
+                "с «--decode» не указывают ни файл ответов, ни «-o», ни «--out-dir»"};
+        return std::nullopt;
+    }
+    if (options.inputs.empty())
+        return vvgron::Error{"не указан файл ответов"};
+    if (options.outDir && !options.outputPath.empty())
+        return vvgron::Error{"«-o» и «--out-dir» не указывают вместе"};
+    if (!options.outDir && options.inputs.size() > 1)
+        return vvgron::Error{"лишний аргумент «" + options.inputs[1] +
+                             "»; несколько входов пишутся с «--out-dir»"};
+    return std::nullopt;
+}
+
+// Reads the command line into `options` and returns the first thing wrong with it. "--help"
+// and "--version" win over whatever follows them; "--" ends the options. Past a mistake the
+// rest is still read, so that `options.json` says how the mistake is to be reported.
+std::optional<vvgron::Error> ParseArguments(int argc, char** argv, Options& options) {
+    std::optional<vvgron::Error> wrong;
+    const auto note = [&wrong](std::string message) {
+        if (!wrong)
+            wrong = vvgron::Error{std::move(message)};
+    };
+    bool seen[std::size(kOptionRows)] = {};
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -114,16 +140,25 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
             continue;
         }
         const OptionRow* row = FindOption(arg);
-        if (row == nullptr)
-            return vvgron::Error{"неизвестный параметр «" + std::string(arg) + "»"};
+        if (row == nullptr) {
+            note("неизвестный параметр «" + std::string(arg) + "»");
+            continue;
+        }
         std::string value;
         if (!row->valueName.empty()) {
             if (i + 1 >= argc) {
-                return vvgron::Error{"после «" + std::string(arg) + "» нужен " +
-                                     std::string(row->valueName)};
+                note("после «" + std::string(arg) + "» нужен " + std::string(row->valueName));
+                break;
             }
             value = argv[++i];
+            if (value.empty())
+                note("после «" + std::string(arg) + "» нужен " + std::string(row->valueName) +
+                     ", а дана пустая строка");
+            // A second value would silently replace the first.
+            if (seen[row - kOptionRows])
+                note("«" + std::string(arg) + "» указан дважды; его указывают один раз");
         }
+        seen[row - kOptionRows] = true;
         switch (row->id) {
             case OptionId::Json:
                 options.json = true;
@@ -139,27 +174,15 @@ vvgron::Result<Options> ParseArguments(int argc, char** argv) {
                 options.code = value;
                 break;
             case OptionId::Help:
-                options.request = Request::Help;
-                return options;
             case OptionId::Version:
-                options.request = Request::Version;
-                return options;
+                if (!wrong) {
+                    options.request = row->id == OptionId::Help ? Request::Help : Request::Version;
+                    return std::nullopt;
+                }
+                break;
         }
     }
-    if (options.request == Request::Decode) {
-        if (!options.inputs.empty() || !options.outputPath.empty() || options.outDir)
-            return vvgron::Error{
-                "с «--decode» не указывают ни файл ответов, ни «-o», ни «--out-dir»"};
-        return options;
-    }
-    if (options.inputs.empty())
-        return vvgron::Error{"не указан файл ответов"};
-    if (options.outDir && !options.outputPath.empty())
-        return vvgron::Error{"«-o» и «--out-dir» не указывают вместе"};
-    if (!options.outDir && options.inputs.size() > 1)
-        return vvgron::Error{"лишний аргумент «" + options.inputs[1] +
-                             "»; несколько входов пишутся с «--out-dir»"};
-    return options;
+    return wrong ? wrong : CheckedCombination(options);
 }
 
 // Flushes a standard stream; false when what was written to it did not arrive.
@@ -170,7 +193,7 @@ bool Flushed(std::ostream& stream) {
 
 // A failed write to standard error turns any status into kExitOutputFailed.
 int Fail(int status, const std::string& message) {
-    std::cerr << kProgram << ": " << message << "\n";
+    std::cerr << kProgram << ": " << vvgron::TerminalText(message) << "\n";
     return Flushed(std::cerr) ? status : kExitOutputFailed;
 }
 
@@ -182,14 +205,33 @@ int Finish() {
     return kExitOutputFailed;
 }
 
+// Fail, and with --json the failure's object on standard output as well. Bad input outweighs
+// a standard output that fails, as in a batch.
+int Failed(int status, const std::string& message, bool json) {
+    const int reported = Fail(status, message);
+    if (!json)
+        return reported;
+    std::cout << vvgron::FailureJson(status, message) << "\n";
+    const int written = Finish();
+    return written != 0 && reported != kExitBadInput ? written : reported;
+}
+
+// A wrong command line: Failed with status 2, and the short usage on standard error.
+int UsageFailed(const std::string& message, bool json) {
+    const int reported = Failed(kExitBadInput, message, json);
+    std::cerr << kUsageLine << "Подробнее: " << kProgram << " --help\n";
+    return Flushed(std::cerr) ? reported : kExitOutputFailed;
+}
+
 int Decode(const std::string& code, bool json) {
     const auto decoded = vvgron::DecodeProducibleOrderCode(code);
     if (!decoded)
-        return Fail(kExitBadInput, "код для заказа «" + code + "»: " + decoded.error().message);
+        return Failed(kExitBadInput, "код для заказа «" + code + "»: " + decoded.error().message,
+                      json);
     if (json) {
-        std::cout << vvgron::DecodedJson(code, decoded.value()).dump(2, ' ', false) << "\n";
+        std::cout << vvgron::JsonText(vvgron::DecodedJson(code, decoded.value()), 2) << "\n";
     } else {
-        std::cout << vvgron::DecodedText(code, decoded.value());
+        std::cout << vvgron::TerminalLines(vvgron::DecodedText(code, decoded.value()));
     }
     return Finish();
 }
@@ -204,7 +246,8 @@ public:
         if (!shown_)
             return;
         std::cerr << "\r\033[K"
-                  << "Готово " << done << " из " << total << ": " << input << std::flush;
+                  << "Готово " << done << " из " << total << ": " << vvgron::TerminalText(input)
+                  << std::flush;
     }
     // Before any other line goes to standard error.
     void Clear() {
@@ -219,12 +262,8 @@ private:
 // Many inputs, each to its file in the output folder; one line (of JSON, with --json) per input
 // on standard output, in the order of the inputs, and each bad input on standard error.
 int Batch(const Options& options) {
-    std::error_code failed;
-    std::filesystem::create_directories(*options.outDir, failed);
-    if (failed) {
-        return Fail(kExitOutputFailed, "не удалось создать папку «" + *options.outDir +
-                                           "»: " + vvgron::SystemReason(failed.value()));
-    }
+    if (const auto failed = vvgron::MakeOutputFolder(*options.outDir))
+        return Failed(kExitOutputFailed, failed->message, options.json);
     ProgressLine progress(options.inputs.size());
     const auto done = [&](std::size_t index, const vvgron::InputOutcome& outcome) {
         const std::string& input = options.inputs[index];
@@ -234,68 +273,83 @@ int Batch(const Options& options) {
                  outcome.namesInput ? outcome.message : "«" + input + "»: " + outcome.message);
         if (options.json) {
             nlohmann::ordered_json line;
-            line["input"] = input;
+            vvgron::PutFileName(line, "input", input);
             if (outcome.status == 0) {
-                line["output"] = outcome.output;
+                vvgron::PutFileName(line, "output", outcome.output);
                 line.update(outcome.report);
             } else {
                 line["status"] = outcome.status;
                 line["error"] = outcome.message;
             }
-            std::cout << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                      << "\n";
+            std::cout << vvgron::JsonText(line, -1) << "\n";
         } else if (outcome.status == 0) {
-            std::cout << input << " → " << outcome.output << ": "
-                      << outcome.report["order_code"].get<std::string>() << ", "
-                      << outcome.report["designation"].get<std::string>() << "\n";
+            std::cout << vvgron::TerminalText(input) << " → "
+                      << vvgron::TerminalText(outcome.output) << ": "
+                      << vvgron::TerminalText(outcome.report["order_code"].get<std::string>())
+                      << ", "
+                      << vvgron::TerminalText(outcome.report["designation"].get<std::string>())
+                      << "\n";
         }
         progress.Show(index + 1, options.inputs.size(), input);
     };
     const vvgron::BatchOutcome batch =
         vvgron::RenderBatch(options.inputs, *options.outDir, vvgron::MetricsLoadedOnce(), done);
     progress.Clear();
+    // A line without "input": the failure concerns the folder, not one input.
     for (const vvgron::Error& failure : batch.folderFailures)
-        Fail(kExitOutputFailed, failure.message);
+        Failed(kExitOutputFailed, failure.message, options.json);
     const int status = batch.status;
     const int written = Finish();
     return status == kExitBadInput ? status : written != 0 ? written : status;
 }
 
-int Run(int argc, char** argv) {
-    auto parsed = ParseArguments(argc, argv);
-    if (!parsed) {
-        std::cerr << kProgram << ": " << parsed.error().message << "\n"
-                  << kUsageLine << "Подробнее: " << kProgram << " --help\n";
-        return Flushed(std::cerr) ? kExitBadInput : kExitOutputFailed;
-    }
-    const Options& options = parsed.value();
-    if (options.request == Request::Help) {
-        std::cout << HelpText();
-        return Finish();
-    }
-    if (options.request == Request::Version) {
-        std::cout << kProgram << " " << VVGRON_VERSION << "\n";
-        return Finish();
-    }
-    if (options.request == Request::Decode)
-        return Decode(options.code, options.json);
-
-    if (options.outDir)
-        return Batch(options);
-
+int Render(const Options& options) {
     const vvgron::InputOutcome outcome =
         vvgron::RenderInput(options.inputs[0], options.outputPath, vvgron::LoadArialMetrics);
     if (outcome.status != 0)
-        return Fail(outcome.status, outcome.message);
+        return Failed(outcome.status, outcome.message, options.json);
     const nlohmann::ordered_json& report = outcome.report;
     if (options.json) {
-        std::cout << report.dump(2, ' ', false) << "\n";
+        std::cout << vvgron::JsonText(report, 2) << "\n";
     } else {
-        std::cout << "Код для заказа: " << report["order_code"].get<std::string>() << "\n"
+        std::cout << "Код для заказа: "
+                  << vvgron::TerminalText(report["order_code"].get<std::string>()) << "\n"
                   << "Условное обозначение выключателя: "
-                  << report["designation"].get<std::string>() << "\n";
+                  << vvgron::TerminalText(report["designation"].get<std::string>()) << "\n";
     }
     return Finish();
+}
+
+int Perform(const Options& options) {
+    switch (options.request) {
+        case Request::Help:
+            std::cout << HelpText();
+            return Finish();
+        case Request::Version:
+            std::cout << kProgram << " " << VVGRON_VERSION << "\n";
+            return Finish();
+        case Request::Decode:
+            return Decode(options.code, options.json);
+        case Request::Render:
+            break;
+    }
+    return options.outDir ? Batch(options) : Render(options);
+}
+
+int Run(int argc, char** argv) {
+    Options options;
+    if (const auto wrong = ParseArguments(argc, argv, options))
+        return UsageFailed(wrong->message, options.json);
+    try {
+        return Perform(options);
+    } catch (const std::bad_alloc&) {
+        return Failed(kExitOutputFailed, "внутренняя ошибка: недостаточно памяти", options.json);
+    } catch (const std::exception& e) {
+        return Failed(kExitOutputFailed, std::string("внутренняя ошибка: ") + e.what(),
+                      options.json);
+    } catch (...) {
+        return Failed(kExitOutputFailed, "внутренняя ошибка", options.json);
+    }
 }
 
 }  // namespace
@@ -303,7 +357,11 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail(kExitOutputFailed, "внутренняя ошибка: недостаточно памяти");
     } catch (const std::exception& e) {
         return Fail(kExitOutputFailed, std::string("внутренняя ошибка: ") + e.what());
+    } catch (...) {
+        return Fail(kExitOutputFailed, "внутренняя ошибка");
     }
 }

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "Codes.h"
+#include "FormFields.h"
 #include "WindowFixture.h"
 
 namespace vvgron {
@@ -168,6 +169,21 @@ TEST_F(MainFormTest, ControlsStartWithTheirInitialValues) {
     EXPECT_NE(enabled, disabled);
     EXPECT_TRUE(disabled.allGray());
     EXPECT_FALSE(enabled.allGray());
+}
+
+// Each one-line field holds as much as the answers reader takes for it, so that what a file
+// brings is shown and saved again whole.
+TEST_F(MainFormTest, EachLineFieldHoldsWhatItsAnswerMayBring) {
+    const std::pair<const char*, FormField> fields[] = {
+        {"Edit3", FormField::Organisation}, {"Edit4", FormField::Address},
+        {"Edit5", FormField::Contact},      {"Edit6", FormField::Note},
+        {"Edit2", FormField::Designation},  {"Edit1", FormField::OrderCode},
+    };
+    for (const auto& [name, field] : fields) {
+        EXPECT_EQ(Child<QLineEdit>(name)->maxLength(),
+                  static_cast<int>(FormFieldRowOf(field).maxLength))
+            << name;
+    }
 }
 
 // The substitutes for the designed Windows fonts must keep the designed widths; a wider face

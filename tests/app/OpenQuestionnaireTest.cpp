@@ -223,6 +223,47 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(prompts.replaceAsked, 0);  // nothing to replace with
 }
 
+// A text longer than its field holds is refused on open, as the field would cut it; one at
+// the limit, counted in the field's own UTF-16 units, opens whole.
+TEST_F(OpenQuestionnaire, ATextLongerThanItsFieldIsRefusedAndOneAtTheLimitOpensWhole) {
+    const auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string organisation;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"40000 characters", std::string(40000, 'a'), false},
+        {"one beyond the limit", std::string(32768, 'a'), false},
+        {"at the limit", std::string(32767, 'a'), true},
+        {"emoji beyond the limit", repeated("😀", 16384), false},
+        {"emoji at the limit", repeated("😀", 16383) + "a", true},
+    };
+    const std::string path = (temp / "long.json").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainForm window(&prompts, Fonts());
+        window.show();
+        prompts.errors.clear();
+        std::ofstream(path, std::ios::binary) << R"({"organisation": ")" << c.organisation << "\"}";
+        EXPECT_EQ(window.OpenFile(path), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+            EXPECT_EQ(window.Fields().organisation, c.organisation);
+        } else {
+            ASSERT_EQ(prompts.errors.size(), 1u);
+            EXPECT_EQ(prompts.errors[0], "Не удалось открыть файл «" + path +
+                                             "»: ключ «organisation» (Наименование "
+                                             "организации): текст длиннее 32767 символов");
+            EXPECT_EQ(window.Fields().organisation, "");
+        }
+    }
+}
+
 // The window asks before it replaces data that were changed since the start or the last open
 // or save, and only then.
 TEST_F(OpenQuestionnaire, AsksBeforeReplacingChangedData) {

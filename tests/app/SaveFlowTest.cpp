@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "TestSupport.h"
@@ -80,6 +81,32 @@ TEST_F(SaveFlowTest, AFailedWriteShowsTheFileInTheErrorBoxAndKeepsTheName) {
 
     Save();
     EXPECT_EQ(prompts.offered, (std::vector<std::string>{"", path}));
+}
+
+// The memo, which Qt does not bound, is saved whole up to its limit, a line break counted
+// once; beyond it the save is refused naming the field, asks for no file and keeps the earlier
+// one, rather than cut the text.
+TEST_F(SaveFlowTest, AMemoBeyondItsLimitIsRefusedNamingTheField) {
+    const std::string path = PathInTemp("ЗИП.pdf");
+    Click(SparePartsKit, 1);
+    QString memo;
+    for (int line = 0; line < 20000; ++line) memo += QString(99, u'x') + u'\n';
+    auto* memoEdit = Child<QPlainTextEdit>("Memo1");
+    memoEdit->setPlainText(memo);
+    prompts.answers = {path};
+    Save();
+    ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+    const std::string written = ReadFile(path);
+
+    memoEdit->setPlainText(memo + u'x');
+    prompts.answers = {path};
+    Save();
+    EXPECT_EQ(prompts.errors,
+              std::vector<std::string>{"Были обнаружены следующие ошибки:\nПоле «Комплект ЗИП»: "
+                                       "текст длиннее 2000000 символов; сократите его"});
+    EXPECT_EQ(prompts.offered.size(), 1u);
+    EXPECT_EQ(ReadFile(path), written);
+    EXPECT_EQ(memoEdit->toPlainText(), memo + u'x');
 }
 
 TEST_F(SaveFlowTest, NoSecondSaveStartsWhileOneRuns) {

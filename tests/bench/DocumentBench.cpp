@@ -407,6 +407,45 @@ BENCHMARK(BM_LongNote)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// The whole save from the window's fields with a spare-parts memo of state.range(0) lines:
+// binding, the answers file, layout and PDF; the cost should grow linearly.
+void BM_LongSpareParts(benchmark::State& state) {
+    Metrics();
+    Questionnaire questionnaire;
+    questionnaire.Click(SparePartsKit, 1);
+    std::string memo;
+    for (int i = 1; i <= state.range(0); ++i) {
+        if (i > 1)
+            memo += "\r\n";
+        memo += "Болт М12 № " + std::to_string(i);  // 100000 lines stay within the memo's limit
+    }
+    questionnaire.SetText(FormField::SpareParts, memo);
+    std::size_t pages = 0, bytes = 0;
+    for (auto _ : state) {
+        const Result<BuiltDocument> document = BuildQuestionnaireDocument(questionnaire, LoadedMetrics);
+        if (!document) {
+            state.SkipWithError(document.error().message.c_str());
+            break;
+        }
+        const Result<std::string> pdf = WriteQuestionnairePdf(
+            document.value().pages, *document.value().metrics, document.value().answers);
+        if (!pdf)
+            state.SkipWithError(pdf.error().message.c_str());
+        pages = document.value().pages.size();
+        bytes = pdf ? pdf.value().size() : 0;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongSpareParts)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 }  // namespace
 }  // namespace vvgron
 

@@ -124,6 +124,59 @@ TEST(AnswersFormat, SavedStateReadsBackAndReappliesTheSame) {
     }
 }
 
+// Each text field reads a text up to its limit, counted as the window counts it, and refuses a
+// longer one naming its key, its label and the limit, instead of handing on what the window
+// would cut.
+TEST(AnswersFormat, EachTextUpToItsFieldsLimit) {
+    struct Field {
+        const char* key;
+        const char* label;
+        std::size_t limit;
+    };
+    const Field fields[] = {
+        {"organisation", "Наименование организации", 32767},
+        {"address", "Адрес и номер телефона организации", 32767},
+        {"contact", "ФИО контактного лица", 32767},
+        {"note", "Примечание, дополнительные требования", 32767},
+        {"designation", "Условное обозначение выключателя", 32767},
+        {"order_code", "Код для заказа", 64},
+        {"spare_parts", "Комплект ЗИП", 2000000},
+    };
+    const auto file = [](std::string_view key, std::string_view text) {
+        return "{\"" + std::string(key) + "\": \"" + std::string(text) + "\"}";
+    };
+    const auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.key);
+        const Result<Answers> whole = ParseAnswers(file(f.key, std::string(f.limit, 'a')));
+        EXPECT_TRUE(whole) << whole.error().message;
+        const Result<Answers> beyond = ParseAnswers(file(f.key, std::string(f.limit + 1, 'a')));
+        ASSERT_FALSE(beyond);
+        EXPECT_EQ(beyond.error().message, "ключ «" + std::string(f.key) + "» (" + f.label +
+                                              "): текст длиннее " + std::to_string(f.limit) +
+                                              " символов");
+    }
+
+    // A character beyond U+FFFF takes two of a field's units, a memo's line break one.
+    const std::string emoji = repeated("😀", 16383) + "a";
+    const Result<Answers> astral = ParseAnswers(file("organisation", emoji));
+    ASSERT_TRUE(astral) << astral.error().message;
+    EXPECT_EQ(astral.value().form.organisation, emoji);
+    EXPECT_FALSE(ParseAnswers(file("organisation", emoji + "a")));
+    for (const char* lineBreak : {"\\n", "\\r\\n"}) {
+        SCOPED_TRACE(lineBreak);
+        const std::string lines = repeated(std::string("x") + lineBreak, 1000000);
+        const Result<Answers> memo = ParseAnswers(file("spare_parts", lines));
+        ASSERT_TRUE(memo) << memo.error().message;
+        EXPECT_EQ(memo.value().form.spareParts.size(), 3000000u);
+        EXPECT_FALSE(ParseAnswers(file("spare_parts", lines + "x")));
+    }
+}
+
 // A malformed byte in a field is written as U+FFFD, as the document prints it, not thrown.
 TEST(AnswersFormat, MalformedTextIsWrittenAsTheReplacementCharacter) {
     Questionnaire questionnaire;
@@ -132,7 +185,7 @@ TEST(AnswersFormat, MalformedTextIsWrittenAsTheReplacementCharacter) {
                           "b");
     const Result<Answers> read = ParseAnswers(SerialiseAnswers(AnswersOf(questionnaire)));
     ASSERT_TRUE(read) << read.error().message;
-    EXPECT_EQ(read.value().note, "a\uFFFD\uFFFDb");
+    EXPECT_EQ(read.value().form.note, "a\uFFFD\uFFFDb");
 }
 
 // Selections apply in catalogue order whatever their order in the file, and clicks after them.

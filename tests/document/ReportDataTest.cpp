@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Answers.h"
 #include "ConstUnit.h"
 #include "Questionnaire.h"
+#include "QuestionnaireDocument.h"
+#include "TestSupport.h"
 
 namespace vvgron {
 namespace {
@@ -114,6 +117,54 @@ TEST(ReportDataTest, SparePartsRowPrintsTheEditedMemoOnlyWhenKitIsChosen) {
         expected[SparePartsKit].Value = c.value;
         EXPECT_EQ(save.Bind().records, expected);
     }
+}
+
+// A save refuses a text longer than its field holds, naming the field and the limit, rather
+// than cut it: the memo too, which nothing in the window bounds. Each text at its limit, the
+// memo's CR LF counted once as the window holds it, is saved whole.
+TEST(ReportDataTest, ASaveRefusesATextLongerThanItsFieldHolds) {
+    const auto typed = [](const FormFieldRow& row) {
+        return row.text != nullptr && row.field != FormField::OrderCode;
+    };
+    const auto tooLong = [](const FormFieldRow& row) {
+        return "Поле «" + std::string(row.label) + "»: текст длиннее " +
+               std::to_string(row.maxLength) + " символов; сократите его";
+    };
+    const auto build = [](const Questionnaire& questionnaire) {
+        return BuildQuestionnaireDocument(questionnaire, [] {
+            return Result<std::shared_ptr<const FontMetrics>>(testing_support::ArialMetrics());
+        });
+    };
+    Questionnaire atLimits;
+    atLimits.Click(SparePartsKit, 1);
+    for (const FormFieldRow& row : kFormFields) {
+        if (typed(row))
+            atLimits.SetText(row.field, std::string(row.maxLength, 'x'));
+    }
+    std::string memo;
+    for (int line = 0; line < 20000; ++line) memo += std::string(99, 'x') + "\r\n";
+    atLimits.SetText(FormField::SpareParts, memo);
+
+    const Result<BuiltDocument> whole = build(atLimits);
+    ASSERT_TRUE(whole) << whole.error().message;
+    const Result<Answers> carried = ParseAnswers(whole.value().answers);
+    ASSERT_TRUE(carried) << carried.error().message;
+    EXPECT_EQ(carried.value().form.spareParts, memo);
+    for (const FormFieldRow& row : kFormFields) {
+        if (!typed(row))
+            continue;
+        Questionnaire beyond = atLimits;
+        beyond.SetText(row.field, atLimits.Fields().*row.text + 'x');
+        const Result<BuiltDocument> refused = build(beyond);
+        ASSERT_FALSE(refused) << row.key;
+        EXPECT_EQ(refused.error().message, tooLong(row));
+    }
+    // The order code is composed, never typed; a form that brought a longer one is refused too.
+    Form composedTooLong = atLimits.Fields();
+    composedTooLong.orderCode.assign(kOrderCodeMaxLength + 1, 'x');
+    const std::optional<Error> refused = CheckFieldLengths(composedTooLong);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, tooLong(FormFieldRowOf(FormField::OrderCode)));
 }
 
 TEST(ReportDataTest, ExecutionChoosesHeadingTextAndEquipmentSetAtEachSave) {

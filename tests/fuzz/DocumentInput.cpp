@@ -36,15 +36,15 @@ Result<SavedInput> SaveFromInput(std::string_view input) {
     };
 
     Answers answers;
-    answers.quantity = 1 + static_cast<int>((byte(0) << 16 | byte(1) << 8 | byte(2)) % 999999);
-    answers.organisation = parts[1];
-    answers.address = parts[2];
-    answers.contact = parts[3];
-    answers.note = parts[4];
+    answers.SetQuantity(1 + static_cast<int>((byte(0) << 16 | byte(1) << 8 | byte(2)) % 999999));
+    answers.SetText(FormField::Organisation, std::string(parts[1]));
+    answers.SetText(FormField::Address, std::string(parts[2]));
+    answers.SetText(FormField::Contact, std::string(parts[3]));
+    answers.SetText(FormField::Note, std::string(parts[4]));
     if (!parts[5].empty())
-        answers.designation = std::string(parts[5]);
+        answers.SetText(FormField::Designation, std::string(parts[5]));
     if (!parts[6].empty())
-        answers.spareParts = std::string(parts[6]);
+        answers.SetText(FormField::SpareParts, std::string(parts[6]));
 
     Questionnaire questionnaire;
     for (std::size_t i = 3; i + 1 < controls.size(); i += 2) {

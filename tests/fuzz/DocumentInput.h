@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Error.h"
-#include "Form.h"
+#include "FormFields.h"
 #include "SelectionState.h"
 
 namespace vvgron {

@@ -94,7 +94,7 @@ TEST(Batch, SyncsEachOutputFolderOnceAtTheEnd) {
         EXPECT_EQ(entries, written);
         const auto reopened = ReadQuestionnaireInput(testing_support::ReadFile(out / "second.pdf"));
         ASSERT_TRUE(reopened.ok()) << reopened.error().message;
-        EXPECT_EQ(reopened.value().organisation, "second");
+        EXPECT_EQ(reopened.value().form.organisation, "second");
     }
 }
 

@@ -25,6 +25,43 @@ using vvgron::testing_support::RunResult;
 using vvgron::testing_support::ShellQuoted;
 using vvgron::testing_support::TempDir;
 
+// The first line on standard error without the program's name: the message of a failure.
+std::string FirstMessage(const std::string& err) {
+    const std::string prefix = "vvgron-render: ";
+    if (err.rfind(prefix, 0) != 0)
+        return "";
+    return err.substr(prefix.size(), err.find('\n') - prefix.size());
+}
+
+// True when `text` is valid UTF-8 with no control character but the line end: no C0 control,
+// DEL or C1 control (U+0080..U+009F) that a terminal would obey.
+bool ShowsNoControls(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F ||
+            (byte == 0xC2 && next >= 0x80 && next <= 0x9F))
+            return false;
+    }
+    try {
+        (void)nlohmann::json(text).dump();  // refuses what is not UTF-8
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+    return true;
+}
+
+// The bytes of `text` as lower-case hex.
+std::string Hex(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        out += kDigits[static_cast<unsigned char>(c) >> 4];
+        out += kDigits[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return out;
+}
+
 class Renderer : public ::testing::Test {
 protected:
     // Runs the renderer on `answers` (written to a file, or piped when `args` names "-").
@@ -89,7 +126,8 @@ TEST_F(Renderer, TypedDesignationIsWhatTheFieldHolds) {
     EXPECT_EQ(nlohmann::json::parse(run.out)["designation"], "ВВ-ГРОН 'особый' [1]");
 }
 
-// Bad input: a message on standard error, exit status 2, nothing on standard output.
+// Bad input: a message on standard error, exit status 2, and on standard output (--json)
+// the same failure as one object.
 TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
     struct Case {
         const char* name;
@@ -154,8 +192,11 @@ TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
     for (const Case& c : cases) {
         const RunResult run = Render(c.answers);
         EXPECT_EQ(run.status, 2) << c.name;
-        EXPECT_TRUE(run.out.empty()) << c.name;
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << c.name << ": " << run.err;
+        const std::string message = FirstMessage(run.err);
+        EXPECT_EQ(run.out,
+                  nlohmann::ordered_json({{"status", 2}, {"error", message}}).dump() + "\n")
+            << c.name;
     }
 }
 
@@ -168,6 +209,12 @@ TEST_F(Renderer, CommandLine) {
         bool shortUsage;      // the short usage follows the message
     };
     const std::string missing = "'" + (dir_ / "missing.json").string() + "'";
+    const std::string answers = Write("answers.json", "{}");
+    const std::string first = ShellQuoted((dir_ / "first.pdf").string());
+    const std::string second = ShellQuoted((dir_ / "second.pdf").string());
+    const std::string unknownAsJson =
+        R"({"status":2,"error":"неизвестный параметр «--frobnicate»"})"
+        "\n";
     const Case cases[] = {
         {"--help", 0, "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n", "", false},
         {"-h", 0, "  -o ФАЙЛ.pdf      записать опросный лист в PDF\n", "", false},
@@ -179,6 +226,20 @@ TEST_F(Renderer, CommandLine) {
         {"a.json --out-dir out -o x.pdf", 2, "", "«-o» и «--out-dir» не указывают вместе", true},
         {"--decode ВВГРОН2А10010630У31С00000 --out-dir out", 2, "", "«--out-dir»", true},
         {"a.json -o", 2, "", "после «-o» нужен ФАЙЛ.pdf", true},
+        {answers + " -o ''", 2, "", "после «-o» нужен ФАЙЛ.pdf, а дана пустая строка", true},
+        {answers + " --out-dir ''", 2, "", "после «--out-dir» нужен ПАПКА, а дана пустая строка",
+         true},
+        {"--decode ''", 2, "", "после «--decode» нужен КОД, а дана пустая строка", true},
+        {answers + " -o " + first + " -o " + second, 2, "", "«-o» указан дважды", true},
+        {answers + " --out-dir " + first + " --out-dir " + second, 2, "",
+         "«--out-dir» указан дважды", true},
+        {"--decode ВВГРОН2А10010630У31С00000 --decode ВВГРОН2А10010630У31С00000", 2, "",
+         "«--decode» указан дважды", true},
+        // With --json anywhere a wrong command line is also an object on standard output.
+        {"--json --frobnicate x.json", 2, unknownAsJson, "неизвестный параметр «--frobnicate»",
+         true},
+        {"--frobnicate x.json --json", 2, unknownAsJson, "неизвестный параметр «--frobnicate»",
+         true},
         {"-- --json", 2, "", "не удалось прочитать файл ответов «--json»", false},
         {missing, 2, "", "не удалось прочитать файл ответов", false},
     };
@@ -195,6 +256,96 @@ TEST_F(Renderer, CommandLine) {
         EXPECT_EQ(err.find("Подробнее: vvgron-render --help\n") != std::string::npos, c.shortUsage)
             << c.args;
         EXPECT_EQ(err.find("Код выхода"), std::string::npos) << c.args;
+    }
+    // A refused command line writes nothing.
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "answers.json");
+}
+
+// With --json a failure is also one line on standard output, {"status", "error"}, its error the
+// message that standard error gets.
+TEST_F(Renderer, FailuresAsJson) {
+    const std::string answers = Write("answers.json", "{}");
+    const fs::path dangling = dir_ / "dangling";
+    fs::create_directory_symlink(dir_ / "nowhere", dangling);
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"missing input", ShellQuoted((dir_ / "missing.json").string()) + " --json", 2,
+         "«" + (dir_ / "missing.json").string() + "»"},
+        {"answers refused", Write("bad.json", R"({"quantity": 0})") + " --json", 2,
+         "ключ «quantity»"},
+        {"unwritable output",
+         answers + " --json -o " + ShellQuoted((dir_ / "answers.json" / "x.pdf").string()), 1,
+         "x.pdf"},
+        {"code that is no order code", "--decode ВВГРОН3А10010630У31С00000 --json", 2,
+         "код для заказа «ВВГРОН3А10010630У31С00000»: позиция 7:"},
+        {"output folder that cannot be made",
+         answers + " --json --out-dir " + ShellQuoted(dangling.string()), 1,
+         "не удалось создать папку «" + dangling.string() + "»"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        const std::string message = FirstMessage(run.err);
+        EXPECT_NE(message.find(c.errorPart), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out,
+                  nlohmann::ordered_json({{"status", c.status}, {"error", message}}).dump() + "\n")
+            << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+}
+
+// Control characters and bytes that are not UTF-8, from the answers, the file names or the
+// command line, reach neither stream raw: plain text shows them as \xHH or \u00HH, JSON escapes
+// them as \u00HH and shows a stray byte as the text \xHH.
+TEST_F(Renderer, ControlCharactersReachNoTerminalRaw) {
+    const std::string hostile =
+        Write("hostile.json", R"({"designation": "\u001b]0;PWNED\u0007 \u009b x\u007f"})");
+    const std::string hostileKey = Write("key.json", R"({"\u001b]0;PWNED\u0007": 1})");
+    const std::string named = Write("e\x1b[31m.json", "{}");
+    const std::string missing = ShellQuoted((dir_ / "m\x1b]0;T\x07.json").string());
+    const std::string out = ShellQuoted((dir_ / "out").string());
+    struct Case {
+        const char* name;
+        std::string args;
+        int status;
+        std::string outPart;
+        std::string errPart;
+    };
+    const Case cases[] = {
+        {"designation, plain", hostile, 0,
+         "Условное обозначение выключателя: \\x1b]0;PWNED\\x07 \\u009b x\\x7f\n", ""},
+        {"designation, JSON", hostile + " --json", 0,
+         R"("designation": "\u001b]0;PWNED\u0007 \u009b x\u007f")", ""},
+        {"unknown key, plain", hostileKey, 2, "", "«\\x1b]0;PWNED\\x07»"},
+        {"unknown key, JSON", hostileKey + " --json", 2, R"(«\u001b]0;PWNED\u0007»)",
+         "«\\x1b]0;PWNED\\x07»"},
+        {"code, plain", "--decode " + ShellQuoted("В\xff\x1b"), 2, "",
+         "код для заказа «В\\xff\\x1b»"},
+        {"code, JSON", "--decode " + ShellQuoted("\xff\xc2\x9b") + " --json", 2,
+         R"(код для заказа «\\xff\u009b»)", "код для заказа «\\xff\\u009b»"},
+        {"missing input", missing, 2, "", "m\\x1b]0;T\\x07.json»"},
+        {"unknown option", ShellQuoted("--\x1b[2J"), 2, "", "неизвестный параметр «--\\x1b[2J»"},
+        {"batch, plain", named + " --out-dir " + out, 0,
+         (dir_ / "e\\x1b[31m.json").string() + " → " + (dir_ / "out" / "e\\x1b[31m.pdf").string(),
+         ""},
+        {"batch, JSON", named + " --out-dir " + out + " --json", 0,
+         R"({"input":")" + (dir_ / R"(e\u001b[31m.json)").string() + R"(","output":")" +
+             (dir_ / "out" / R"(e\u001b[31m.pdf)").string() + R"(",)",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.out.find(c.outPart), std::string::npos) << c.name << ": " << run.out;
+        EXPECT_NE(run.err.find(c.errPart), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_TRUE(ShowsNoControls(run.out)) << c.name << ": " << run.out;
+        EXPECT_TRUE(ShowsNoControls(run.err)) << c.name << ": " << run.err;
     }
 }
 
@@ -276,14 +427,18 @@ TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
         const auto typed = vvgron::ParseAnswers(c.answers);
         const auto carried = vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "first.pdf"));
         ASSERT_TRUE(carried) << carried.error().message;
-        const vvgron::Answers& a = carried.value();
-        EXPECT_EQ(a.organisation, typed.value().organisation);
-        EXPECT_EQ(a.address, typed.value().address);
-        EXPECT_EQ(a.contact, typed.value().contact);
-        EXPECT_EQ(a.note, typed.value().note);
-        EXPECT_EQ(a.quantity, typed.value().quantity);
-        EXPECT_EQ(a.designation, typed.value().designation.value_or(expected["designation"]));
-        EXPECT_EQ(a.spareParts, typed.value().spareParts.value_or("Укажите ЗИП здесь"));
+        const vvgron::Form& a = carried.value().form;
+        const vvgron::Answers& t = typed.value();
+        EXPECT_EQ(a.organisation, t.form.organisation);
+        EXPECT_EQ(a.address, t.form.address);
+        EXPECT_EQ(a.contact, t.form.contact);
+        EXPECT_EQ(a.note, t.form.note);
+        EXPECT_EQ(a.quantity, t.form.quantity);
+        EXPECT_EQ(a.designation, t.Given(vvgron::FormField::Designation)
+                                     ? t.form.designation
+                                     : expected["designation"].get<std::string>());
+        EXPECT_EQ(a.spareParts, t.Given(vvgron::FormField::SpareParts) ? t.form.spareParts
+                                                                        : "Укажите ЗИП здесь");
         EXPECT_EQ(vvgron::AttachedAnswers(ReadFile(dir_ / "second.pdf")).value(),
                   vvgron::AttachedAnswers(ReadFile(dir_ / "first.pdf")).value());
 
@@ -291,7 +446,7 @@ TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
             return RunCommand("pdftotext -raw -enc UTF-8 " + ShellQuoted(file.string()) + " -").out;
         };
         EXPECT_EQ(text(dir_ / "second.pdf"), text(dir_ / "first.pdf"));
-        EXPECT_NE(text(dir_ / "first.pdf").find(a.designation.value()), std::string::npos);
+        EXPECT_NE(text(dir_ / "first.pdf").find(a.designation), std::string::npos);
     }
 }
 
@@ -400,7 +555,7 @@ TEST_F(Renderer, BatchGoesOnPastABadInput) {
     EXPECT_EQ(run.err.rfind(badLines, 0), 0u) << run.err;
     EXPECT_EQ(run.err.find("vvgron-render", badLines.size()), std::string::npos) << run.err;
     EXPECT_EQ(
-        vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "out" / "saved.pdf")).value().organisation,
+        vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "out" / "saved.pdf")).value().form.organisation,
         "Третья");
     EXPECT_TRUE(fs::exists(dir_ / "out" / "good.pdf"));
     EXPECT_FALSE(fs::exists(dir_ / "out" / "bad.pdf"));
@@ -412,6 +567,49 @@ TEST_F(Renderer, BatchGoesOnPastABadInput) {
                              ": ВВГРОН2А10010630У31С00000, ВВ-ГРОН-2-А-10-20/630 У3\n");
 }
 
+// A name that is not UTF-8 is kept: its file is written under the same bytes, and its line
+// shows the name readably under "input" and "output", its exact bytes under "input_bytes" and
+// "output_bytes" (hex); a UTF-8 name has no such keys.
+TEST_F(Renderer, BatchKeepsNamesThatAreNotUtf8) {
+    struct Case {
+        std::string file;
+        std::string shown;
+        const char* answers;
+        int status;
+    };
+    const Case cases[] = {
+        {"\xff\xfe.json", "\\xff\\xfe.json", "{}", 0},
+        {"bad\xc0\xaf.json", "bad\\xc0\\xaf.json", R"({"quantity": 0})", 2},
+        {"ёлка.json", "ёлка.json", "{}", 0},
+    };
+    std::string inputs;
+    for (const Case& c : cases) inputs += Write(c.file, c.answers) + " ";
+    const RunResult run = Run(inputs + "--json --out-dir " + ShellQuoted((dir_ / "out").string()));
+    EXPECT_EQ(run.status, 2) << run.err;
+    std::istringstream lines(run.out);
+    const auto pdf = [](std::string name) { return name.replace(name.size() - 5, 5, ".pdf"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string text;
+        ASSERT_TRUE(std::getline(lines, text)) << run.out;
+        const auto line = nlohmann::json::parse(text);
+        const bool utf8 = c.file == c.shown;
+        const fs::path input = dir_ / c.file;
+        const fs::path output = dir_ / "out" / pdf(c.file);
+        EXPECT_EQ(line["input"], (dir_ / c.shown).string());
+        EXPECT_EQ(line.value("input_bytes", ""), utf8 ? "" : Hex(input.string()));
+        EXPECT_EQ(fs::exists(output), c.status == 0);
+        if (c.status != 0) {
+            EXPECT_EQ(line["status"], c.status);
+            EXPECT_NE(run.err.find("«" + (dir_ / c.shown).string() + "»"), std::string::npos)
+                << run.err;
+            continue;
+        }
+        EXPECT_EQ(line["output"], (dir_ / "out" / pdf(c.shown)).string());
+        EXPECT_EQ(line.value("output_bytes", ""), utf8 ? "" : Hex(output.string()));
+    }
+}
+
 TEST_F(Renderer, BatchStatus) {
     const std::string good = Write("good.json", "{}");
     const std::string other = Write("GOOD.PDF", "{}");
@@ -420,8 +618,13 @@ TEST_F(Renderer, BatchStatus) {
         const char* name;
         std::string args;
         int status;
-        const char* errPart;
+        std::string errPart;
     };
+    const fs::path dangling = dir_ / "dangling";
+    fs::create_directory_symlink(dir_ / "nowhere", dangling);
+    const std::string toNowhere = "«" + dangling.string() +
+                                  "» — символическая ссылка на несуществующую папку «" +
+                                  (dir_ / "nowhere").string() + "»";
     const Case cases[] = {
         {"all written", good + " " + other + " --out-dir " + ShellQuoted((dir_ / "a").string()), 0,
          ""},
@@ -433,9 +636,20 @@ TEST_F(Renderer, BatchStatus) {
          "уже пишется для"},
         {"standard input has no name",
          "- --out-dir " + ShellQuoted((dir_ / "c").string()) + " < " + good, 2, "стандартный ввод"},
-        {"output folder cannot be made",
+        {"output folder under a file",
          good + " --out-dir " + ShellQuoted((dir_ / "good.json" / "x").string()), 1,
-         "не удалось создать папку"},
+         "vvgron-render: не удалось создать папку «" + (dir_ / "good.json" / "x").string() +
+             "»: «" + (dir_ / "good.json").string() + "» — не папка\n"},
+        {"output folder is a file", good + " --out-dir " + good, 1,
+         "vvgron-render: не удалось создать папку «" + (dir_ / "good.json").string() + "»: «" +
+             (dir_ / "good.json").string() + "» — не папка\n"},
+        {"output folder is a link to nowhere",
+         good + " --out-dir " + ShellQuoted(dangling.string()), 1,
+         "vvgron-render: не удалось создать папку «" + dangling.string() + "»: " + toNowhere},
+        {"a link to nowhere on the way to the output folder",
+         good + " --out-dir " + ShellQuoted((dangling / "sub").string()), 1,
+         "vvgron-render: не удалось создать папку «" + (dangling / "sub").string() +
+             "»: " + toNowhere},
     };
     for (const Case& c : cases) {
         const RunResult run = Run(c.args);
@@ -446,11 +660,11 @@ TEST_F(Renderer, BatchStatus) {
     EXPECT_TRUE(fs::exists(dir_ / "blocked" / "GOOD.pdf"));
 }
 
-// On a terminal one line shows how far a batch has got and is cleared at the end; anywhere
-// else standard error gets only the bad inputs.
+// On a terminal one line shows how far a batch has got, each name with its control characters
+// escaped, and is cleared at the end; anywhere else standard error gets only the bad inputs.
 TEST_F(Renderer, BatchProgressOnlyOnATerminal) {
     const std::string good = Write("good.json", "{}");
-    const std::string other = Write("other.json", "{}");
+    const std::string other = Write("other\x1b[31m.json", "{}");
     const std::string args =
         good + " " + other + " --out-dir " + ShellQuoted((dir_ / "out").string());
     // script(1) gives the renderer a terminal and copies what it shows to standard output.
@@ -462,8 +676,9 @@ TEST_F(Renderer, BatchProgressOnlyOnATerminal) {
     EXPECT_NE(terminal.out.find("\r\033[KГотово 1 из 2: " + (dir_ / "good.json").string()),
               std::string::npos)
         << terminal.out;
-    EXPECT_NE(terminal.out.find("\r\033[KГотово 2 из 2: " + (dir_ / "other.json").string()),
-              std::string::npos)
+    EXPECT_NE(
+        terminal.out.find("\r\033[KГотово 2 из 2: " + (dir_ / "other\\x1b[31m.json").string()),
+        std::string::npos)
         << terminal.out;
     // The last state is cleared again (a sanitizer's report may follow).
     EXPECT_NE(terminal.out.find("\r\033[K", terminal.out.find("Готово 2 из 2")), std::string::npos)
