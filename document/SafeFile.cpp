@@ -59,14 +59,34 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Whether `folder` is one that every user may write and only a file's owner may rename in,
+// such as /tmp: there the kernel's rule for shared folders (fs.protected_symlinks) follows a
+// link only when it belongs to the folder's owner or to the user who follows it.
+bool IsSharedFolder(const struct stat& folder) {
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+Error ForeignLinkError(const std::string& path, const std::string& link) {
+    const std::string which = link == path ? "" : " «" + link + "»";
+    return WriteError(path, "символическая ссылка" + which +
+                                " в общей папке принадлежит другому пользователю; сохранение по "
+                                "ней запрещено");
+}
+
 // The file that a save writes: symbolic links followed as an editor follows them, so that a
-// link stays a link and a dangling one gets the file it names. Fails with ELOOP for a loop.
+// link stays a link and a dangling one gets the file it names. Fails with ELOOP for a loop,
+// and for a link that another user planted in a shared folder.
 Result<std::string> FollowLinks(const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st {};
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
+        struct stat folder {};
+        if (stat(FolderOf(current).c_str(), &folder) != 0)
+            return SystemError(path, errno);
+        if (IsSharedFolder(folder) && st.st_uid != folder.st_uid && st.st_uid != geteuid())
+            return ForeignLinkError(path, current);
         std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
         const ssize_t n = readlink(current.c_str(), target.data(), target.size());
         if (n < 0)

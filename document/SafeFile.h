@@ -16,10 +16,13 @@ namespace vvgron {
 // renames it over `path`, so that a save killed at any point leaves no temporary behind (a
 // named temporary, removed on failure, where the file system has no unnamed files). A
 // symbolic link at `path` stays and the file it names is written, even where that file does
-// not exist yet; a loop of links is an error. An existing file that the user may not write
-// is refused as writing into it would be. On failure before the rename an existing file at
-// `path` is left untouched; every error names the file and the system's reason, and a
-// failure after the rename (syncing the folder) says that the file has been replaced.
+// not exist yet; a loop of links is an error, and so is a link in a folder that every user
+// may write and only owners may rename in (such as /tmp) that belongs neither to the folder's
+// owner nor to this user, as the kernel's fs.protected_symlinks would refuse it. An existing
+// file that the user may not write is refused as writing into it would be. On failure before
+// the rename an existing file at `path` is left untouched; every error names the file and the
+// system's reason, and a failure after the rename (syncing the folder) says that the file has
+// been replaced.
 //
 // With `pending` the folder is not synced here but handed to `pending`, which syncs it once
 // for every file replaced in it: the file's own data is still synced before its rename, so

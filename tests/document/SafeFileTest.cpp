@@ -330,6 +330,8 @@ TEST_F(SafeFile, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(Entries(dir_), std::set<std::string>{"earlier.pdf"});
 }
 
+constexpr uid_t kNobody = 65534;
+
 // Runs `save` in a child process as an ordinary user when the test runs as root, since root
 // may write any file. Returns the child's message, empty for success, or nullopt when no
 // ordinary user can be had.
@@ -337,7 +339,6 @@ std::optional<std::string> AsOrdinaryUser(const fs::path& dir,
                                           const std::function<std::string()>& save) {
     if (geteuid() != 0)
         return save();
-    constexpr uid_t kNobody = 65534;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (lchown(entry.path().c_str(), kNobody, kNobody) != 0)
             return std::nullopt;
@@ -503,6 +504,68 @@ TEST_F(SafeFile, PendingFoldersAreSyncedOnceAtTheEnd) {
         }
         EXPECT_EQ(messages, expected);
         EXPECT_TRUE(pending.SyncAll().empty());
+    }
+}
+
+// A link that another user planted in a folder such as /tmp is not followed, as the kernel's
+// fs.protected_symlinks would not follow it: the save would replace whatever file its owner
+// chose.
+TEST_F(SafeFile, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give the links the owners these cases need";
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool throughOwnLink;  // the save names a link of the saver's that leads to it
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky folder that all may write", 01777, 0, kNobody, false,
+         false},
+        {"the same through the saver's own link", 01777, 0, kNobody, true, false},
+        {"the saver's own link there", 01777, 0, 0, false, true},
+        {"the folder owner's link there", 01777, kNobody, kNobody, false, true},
+        {"another user's link in a folder that is not sticky", 0777, 0, kNobody, false, true},
+        {"another user's link in a sticky folder that only its owner may write", 01755, 0, kNobody,
+         false, true},
+    };
+    const fs::path shared = dir_ / "shared";
+    const fs::path planted = shared / "q.pdf";
+    const fs::path real = dir_ / "real" / "file.pdf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(shared);
+        fs::create_directories(real.parent_path());
+        WriteFile(real, "old");
+        ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        fs::create_symlink(real, planted);
+        ASSERT_EQ(lchown(planted.c_str(), c.linkOwner, c.linkOwner), 0);
+        fs::path saved = planted;
+        if (c.throughOwnLink) {
+            saved = dir_ / "mine.pdf";
+            fs::create_symlink(planted, saved);
+        }
+
+        const auto error = ReplaceFileContents(saved.string(), "new");
+        if (c.followed) {
+            ASSERT_FALSE(error.has_value()) << error->message;
+            EXPECT_EQ(ReadFile(real), "new");
+        } else {
+            ASSERT_TRUE(error.has_value());
+            const std::string which = c.throughOwnLink ? " «" + planted.string() + "»" : "";
+            EXPECT_EQ(error->message,
+                      Expected(saved, "символическая ссылка" + which +
+                                          " в общей папке принадлежит другому пользователю; "
+                                          "сохранение по ней запрещено"));
+            EXPECT_EQ(ReadFile(real), "old");
+        }
+        EXPECT_TRUE(fs::is_symlink(planted));
+        EXPECT_EQ(Entries(shared), std::set<std::string>{"q.pdf"});
+        EXPECT_EQ(Entries(real.parent_path()), std::set<std::string>{"file.pdf"});
     }
 }
 
