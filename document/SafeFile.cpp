@@ -1,11 +1,16 @@
 #include "SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <random>
 #include <utility>
 
@@ -20,6 +25,16 @@ constexpr int kMaxLinkHops = 40;
 // Folders held open for a later sync; one more syncs the oldest at once, so that a batch
 // whose links lead everywhere does not run out of descriptors.
 constexpr std::size_t kMaxPendingFolders = 16;
+
+// The new file's name while it is written: "." NAME kTemporaryMarker PID "-" RANDOM, so that
+// a later save of NAME knows a temporary that a killed save left and whose writer it was.
+constexpr std::string_view kTemporaryMarker = ".vvgron-save-";
+constexpr std::string_view kRandomLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLength = 6;
+// Longer names are cut there and get a hash of the whole name, to stay within NAME_MAX.
+constexpr std::size_t kMaxNameInTemporary = 200;
+// Fresh names tried when one is taken, as by a leftover of an earlier process of this number.
+constexpr int kNameAttempts = 100;
 
 Error WriteError(const std::string& path, const std::string& reason) {
     return Error{"Не удалось записать файл «" + path + "»: " + reason};
@@ -121,21 +136,99 @@ private:
     int fd_;
 };
 
-// A name for the new file beside the target, unused at the moment of the call; shortened so
-// that it stays within NAME_MAX whatever the target's length.
-std::string TemporaryName(const std::string& name) {
+constexpr std::uint32_t Fnv1a(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+// What every temporary of a save of `name` starts with: the name, cut at a character's start
+// and marked with its hash when it is too long, and the marker.
+std::string TemporaryStem(const std::string& name) {
+    if (name.size() <= kMaxNameInTemporary)
+        return "." + name + std::string(kTemporaryMarker);
+    std::size_t cut = kMaxNameInTemporary;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08x", Fnv1a(name));
+    return "." + name.substr(0, cut) + "~" + hash + std::string(kTemporaryMarker);
+}
+
+// A name for the new file beside the target, unused at the moment of the call.
+std::string TemporaryName(const std::string& stem) {
     static std::minstd_rand random(std::random_device{}());
-    std::string temp = "." + name.substr(0, 200) + ".";
-    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof kLetters - 1)];
+    std::string temp = stem + std::to_string(getpid()) + "-";
+    for (std::size_t i = 0; i < kRandomLength; ++i)
+        temp += kRandomLetters[random() % kRandomLetters.size()];
     return temp;
+}
+
+// The process that wrote the temporary `entry` of a save whose temporaries start with `stem`;
+// nullopt for any other name.
+std::optional<pid_t> WriterOf(std::string_view entry, std::string_view stem) {
+    if (!entry.starts_with(stem))
+        return std::nullopt;
+    entry.remove_prefix(stem.size());
+    const std::size_t dash = entry.find('-');
+    if (dash == std::string_view::npos || entry.size() - dash - 1 != kRandomLength ||
+        entry.find_first_not_of(kRandomLetters, dash + 1) != std::string_view::npos)
+        return std::nullopt;
+    pid_t writer = 0;
+    const auto [end, error] = std::from_chars(entry.data(), entry.data() + dash, writer);
+    // Zero and negative numbers name process groups for kill(), never one process.
+    if (error != std::errc{} || end != entry.data() + dash || writer <= 0)
+        return std::nullopt;
+    return writer;
+}
+
+// Whether `entry` is named as a temporary of a save of some file.
+bool IsTemporaryName(std::string_view entry) {
+    const std::size_t marker = entry.rfind(kTemporaryMarker);
+    return entry.starts_with('.') && marker != std::string_view::npos &&
+           WriterOf(entry, entry.substr(0, marker + kTemporaryMarker.size())).has_value();
+}
+
+// The entries of `folder` named as temporaries of saves; none for a folder that may be
+// written but not listed.
+std::vector<std::string> ListTemporaries(int folder) {
+    std::vector<std::string> names;
+    Descriptor listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* entries = listing ? fdopendir(listing.get()) : nullptr;
+    if (entries == nullptr)
+        return names;
+    listing.release();
+    while (const dirent* entry = readdir(entries)) {
+        if (IsTemporaryName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    }
+    closedir(entries);
+    return names;
+}
+
+// Removes from `folder` and from `temporaries` those that saves of this file left when they
+// were killed between naming and renaming them: regular files starting with `stem`, of this
+// user or of `owner` (whom a save as root gives them), whose writer is no running process. A
+// temporary that cannot be removed now stays for a later save; the save itself reports its
+// own failures.
+void RemoveLeftovers(int folder, std::vector<std::string>& temporaries, const std::string& stem,
+                     uid_t owner) {
+    std::erase_if(temporaries, [&](const std::string& name) {
+        const std::optional<pid_t> writer = WriterOf(name, stem);
+        struct stat st {};
+        if (!writer || fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+            (st.st_uid != geteuid() && st.st_uid != owner))
+            return false;
+        // EPERM: a running process of another user, such as a second window saving as well.
+        return kill(*writer, 0) != 0 && errno == ESRCH && unlinkat(folder, name.c_str(), 0) == 0;
+    });
 }
 
 // Creates the file under a fresh temporary name in `folder`, for a file system without
 // O_TMPFILE. On success `temp` holds the name.
-int CreateNamedTemporary(int folder, const std::string& name, mode_t mode, std::string& temp) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = TemporaryName(name);
+int CreateNamedTemporary(int folder, const std::string& stem, mode_t mode, std::string& temp) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temp = TemporaryName(stem);
         const int fd = openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -211,6 +304,11 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
     } else if (errno != ENOENT) {
         return SystemError(path, errno);
     }
+    const std::string stem = TemporaryStem(name);
+    std::vector<std::string> listed;
+    std::vector<std::string>& temporaries =
+        pending ? pending->TemporariesIn(folder.get()) : (listed = ListTemporaries(folder.get()));
+    RemoveLeftovers(folder.get(), temporaries, stem, keepsMode ? existing.st_uid : geteuid());
 
     // The new contents go into an unnamed file, so that a save killed half way leaves nothing
     // behind; it gets a name only once it is complete and on disk.
@@ -220,7 +318,7 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
     if (!unnamed) {
         if (!NoTemporaryFiles(errno))
             return SystemError(path, errno);
-        file.Reset(CreateNamedTemporary(folder.get(), name, mode, temp));
+        file.Reset(CreateNamedTemporary(folder.get(), stem, mode, temp));
         if (!file)
             return SystemError(path, errno);
     }
@@ -233,11 +331,12 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
     if ((keepsMode && fchmod(file.get(), mode) != 0) || !WriteAll(file.get(), bytes) ||
         fsync(file.get()) != 0)
         return fail(errno);
-    if (unnamed) {
-        const std::string linked = TemporaryName(name);
-        if (!LinkUnnamed(file.get(), folder.get(), linked))
+    for (int attempt = 0; unnamed && temp.empty(); ++attempt) {
+        const std::string linked = TemporaryName(stem);
+        if (LinkUnnamed(file.get(), folder.get(), linked))
+            temp = linked;
+        else if (errno != EEXIST || attempt + 1 == kNameAttempts)
             return fail(errno);
-        temp = linked;
     }
     if (!file.Reset())
         return fail(errno);
@@ -281,6 +380,16 @@ void PendingFolderSyncs::Add(int fd, const std::string& path) {
         folders_.erase(folders_.begin());
     }
     folders_.push_back(Folder{st.st_dev, st.st_ino, fd, path});
+}
+
+std::vector<std::string>& PendingFolderSyncs::TemporariesIn(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return unlisted_ = ListTemporaries(fd);
+    const auto [place, listedNow] = temporaries_.try_emplace({st.st_dev, st.st_ino});
+    if (listedNow)
+        place->second = ListTemporaries(fd);
+    return place->second;
 }
 
 void PendingFolderSyncs::Sync(const Folder& folder) {

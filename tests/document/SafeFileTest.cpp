@@ -33,7 +33,15 @@
 
 // Faults that the file system can meet while a save runs, injected by standing in for the
 // system calls the save makes.
-enum class Fault { None, KillAtFileSync, FileSync, FolderSync, NoUnnamedFiles };
+enum class Fault {
+    None,
+    KillAtFileSync,
+    FileSync,
+    FolderSync,
+    NoUnnamedFiles,
+    KillAtFileSyncOfANamedFile,
+    KillAtRename,
+};
 static Fault gFault = Fault::None;
 static int gFolderSyncs = 0;  // folders synced, whether the sync failed or not
 
@@ -46,7 +54,7 @@ extern "C" int fsync(int fd) {
     static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
     const bool folder = IsFolder(fd);
     gFolderSyncs += folder ? 1 : 0;
-    if (gFault == Fault::KillAtFileSync && !folder)
+    if ((gFault == Fault::KillAtFileSync || gFault == Fault::KillAtFileSyncOfANamedFile) && !folder)
         raise(SIGKILL);
     if ((gFault == Fault::FileSync && !folder) || (gFault == Fault::FolderSync && folder)) {
         errno = EIO;
@@ -65,11 +73,20 @@ extern "C" int openat(int dirfd, const char* path, int flags, ...) {
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
-    if (gFault == Fault::NoUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+    if ((gFault == Fault::NoUnnamedFiles || gFault == Fault::KillAtFileSyncOfANamedFile) &&
+        (flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
         return -1;
     }
     return real(dirfd, path, flags, mode);
+}
+
+extern "C" int renameat(int oldDirfd, const char* oldPath, int newDirfd, const char* newPath) {
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    if (gFault == Fault::KillAtRename)
+        raise(SIGKILL);
+    return real(oldDirfd, oldPath, newDirfd, newPath);
 }
 
 namespace vvgron {
@@ -504,6 +521,129 @@ TEST_F(SafeFile, PendingFoldersAreSyncedOnceAtTheEnd) {
         }
         EXPECT_EQ(messages, expected);
         EXPECT_TRUE(pending.SyncAll().empty());
+    }
+}
+
+// The name of a temporary of a save of `name` by process `writer`.
+std::string TemporaryOf(const std::string& name, pid_t writer) {
+    return "." + name + ".vvgron-save-" + std::to_string(writer) + "-abc123";
+}
+
+pid_t APidOfNoProcess() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save killed after its temporary got a name leaves it; the next save of that file removes
+// it, alone or in a batch.
+TEST_F(SafeFile, TheNextSaveOfAFileRemovesWhatAKilledSaveLeft) {
+    struct Case {
+        const char* what;
+        Fault fault;
+        bool nextInABatch;
+    };
+    const Case cases[] = {
+        {"killed between naming and renaming", Fault::KillAtRename, false},
+        {"killed between naming and renaming, the next save in a batch", Fault::KillAtRename, true},
+        {"killed while writing, without unnamed files", Fault::KillAtFileSyncOfANamedFile, false},
+    };
+    const fs::path target = dir_ / "earlier.pdf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(target, "the earlier questionnaire");
+        const pid_t child = fork();
+        if (child == 0) {
+            gFault = c.fault;
+            ReplaceFileContents(target.string(), "killed");
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const std::set<std::string> left = Entries(dir_);
+        ASSERT_EQ(left.size(), 2u);
+        const std::string prefix = ".earlier.pdf.vvgron-save-" + std::to_string(child) + "-";
+        EXPECT_TRUE(left.begin()->starts_with(prefix)) << *left.begin();
+
+        PendingFolderSyncs batch;
+        const auto error =
+            ReplaceFileContents(target.string(), "%PDF-1.5", c.nextInABatch ? &batch : nullptr);
+        ASSERT_FALSE(error.has_value()) << error->message;
+        EXPECT_TRUE(batch.SyncAll().empty());
+        EXPECT_EQ(ReadFile(target), "%PDF-1.5");
+        EXPECT_EQ(Entries(dir_), std::set<std::string>{"earlier.pdf"});
+    }
+}
+
+// A save removes only a leftover of its own file whose writer is gone: a temporary of a save
+// running now, another file's, another user's and whatever merely looks alike stay.
+TEST_F(SafeFile, ASaveRemovesNothingButItsOwnFilesLeftovers) {
+    enum class Kind { File, FileWithASecondLink, SymbolicLink, Folder };
+    enum class Owner { Saver, TargetsOwner, Stranger };  // the last two: another user
+    struct Case {
+        const char* what;
+        std::string name;
+        Kind kind;
+        Owner owner;
+        bool removed;
+    };
+    const std::string left = TemporaryOf("earlier.pdf", APidOfNoProcess());
+    const Case cases[] = {
+        {"a leftover of this file", left, Kind::File, Owner::Saver, true},
+        {"a leftover of a root's save of another user's file", left, Kind::File,
+         Owner::TargetsOwner, true},
+        {"a temporary of a save running now", TemporaryOf("earlier.pdf", getpid()), Kind::File,
+         Owner::Saver, false},
+        {"a leftover of another file", TemporaryOf("other.pdf", APidOfNoProcess()), Kind::File,
+         Owner::Saver, false},
+        {"another user's file by that name", left, Kind::File, Owner::Stranger, false},
+        {"a file with a second link", left, Kind::FileWithASecondLink, Owner::Saver, false},
+        {"a symbolic link by that name", left, Kind::SymbolicLink, Owner::Saver, false},
+        {"a folder by that name", left, Kind::Folder, Owner::Saver, false},
+        {"a name that only starts like one", left + ".bak", Kind::File, Owner::Saver, false},
+    };
+    const fs::path target = dir_ / "earlier.pdf";
+    const fs::path elsewhere = dir_ / "elsewhere" / "file";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != Owner::Saver && geteuid() != 0)
+            continue;  // only root can give a file away
+        fs::remove_all(dir_);
+        fs::create_directories(elsewhere.parent_path());
+        WriteFile(elsewhere, "kept");
+        WriteFile(target, "old");
+        const fs::path entry = dir_ / c.name;
+        switch (c.kind) {
+            case Kind::File:
+                WriteFile(entry, "left");
+                break;
+            case Kind::FileWithASecondLink:
+                fs::create_hard_link(elsewhere, entry);
+                break;
+            case Kind::SymbolicLink:
+                fs::create_symlink(elsewhere, entry);
+                break;
+            case Kind::Folder:
+                fs::create_directory(entry);
+                break;
+        }
+        if (c.owner != Owner::Saver) {
+            ASSERT_EQ(lchown(entry.c_str(), kNobody, kNobody), 0);
+        }
+        if (c.owner == Owner::TargetsOwner) {
+            ASSERT_EQ(chown(target.c_str(), kNobody, kNobody), 0);
+        }
+
+        const auto error = ReplaceFileContents(target.string(), "%PDF-1.5");
+        ASSERT_FALSE(error.has_value()) << error->message;
+        std::set<std::string> expected = {"earlier.pdf", "elsewhere"};
+        if (!c.removed)
+            expected.insert(c.name);
+        EXPECT_EQ(Entries(dir_), expected);
+        EXPECT_EQ(ReadFile(elsewhere), "kept");
     }
 }
 
