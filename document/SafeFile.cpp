@@ -1,8 +1,10 @@
 #include "SafeFile.h"
 
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,10 @@ constexpr std::size_t kRandomLength = 6;
 constexpr std::size_t kMaxNameInTemporary = 200;
 // Fresh names tried when one is taken, as by a leftover of an earlier process of this number.
 constexpr int kNameAttempts = 100;
+
+// A replacing file is made for its owner alone and gets the replaced file's access once it
+// is complete, so that it is never more open than the file it replaces.
+constexpr mode_t kReplacingFileMode = 0600;
 
 Error WriteError(const std::string& path, const std::string& reason) {
     return Error{"Не удалось записать файл «" + path + "»: " + reason};
@@ -260,6 +266,130 @@ bool NoTemporaryFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR;  // EISDIR: a kernel older than O_TMPFILE
 }
 
+// The kernel lets no unprivileged process give a file away to another user or to a group it
+// is not in (EPERM), nor name an id that the user namespace does not map (EINVAL).
+bool OwnerCannotBeSet(int error) {
+    return error == EPERM || error == EINVAL;
+}
+
+// Gives `file` the owner and group of `earlier` as far as this process may set them: both as
+// root, the group alone as the owner who is in that group. False with errno set when the
+// system fails otherwise.
+bool TakeOwner(int file, const struct stat& earlier, struct stat& now) {
+    if (fstat(file, &now) != 0)
+        return false;
+    if (now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid)
+        return true;
+    if (fchown(file, earlier.st_uid, earlier.st_gid) != 0) {
+        if (!OwnerCannotBeSet(errno))
+            return false;
+        if (now.st_gid != earlier.st_gid &&
+            fchown(file, static_cast<uid_t>(-1), earlier.st_gid) != 0 && !OwnerCannotBeSet(errno))
+            return false;
+    }
+    return fstat(file, &now) == 0;
+}
+
+// An ACL, freed when it goes out of scope.
+class Acl {
+public:
+    explicit Acl(acl_t acl) : acl_(acl) {}
+    Acl(const Acl&) = delete;
+    Acl& operator=(const Acl&) = delete;
+    ~Acl() {
+        if (acl_ != nullptr)
+            acl_free(acl_);
+    }
+    acl_t get() const { return acl_; }
+
+private:
+    acl_t acl_;
+};
+
+// Narrows the owning group's entry of `acl`, for a file whose group had to become `group`, to
+// what the members of `group` had before: the others' permissions and those of a named entry
+// for `group`. False with errno set on failure.
+bool NarrowOwningGroup(acl_t acl, gid_t group) {
+    acl_entry_t owningGroup = nullptr;
+    acl_permset_t others = nullptr, named = nullptr;
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; acl_get_entry(acl, which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (acl_get_tag_type(entry, &tag) != 0)
+            return false;
+        if (tag == ACL_GROUP_OBJ) {
+            owningGroup = entry;
+        } else if (tag == ACL_OTHER) {
+            acl_get_permset(entry, &others);
+        } else if (tag == ACL_GROUP) {
+            void* id = acl_get_qualifier(entry);
+            if (id == nullptr)
+                return false;
+            if (*static_cast<gid_t*>(id) == group)
+                acl_get_permset(entry, &named);
+            acl_free(id);
+        }
+    }
+    acl_permset_t permissions = nullptr;
+    if (owningGroup == nullptr || others == nullptr ||
+        acl_get_permset(owningGroup, &permissions) != 0) {
+        errno = EINVAL;
+        return false;
+    }
+    for (const acl_perm_t permission : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
+        if (acl_get_perm(others, permission) != 1 ||
+            (named != nullptr && acl_get_perm(named, permission) != 1))
+            acl_delete_perm(permissions, permission);
+    }
+    return acl_set_permset(owningGroup, permissions) == 0;
+}
+
+// `mode` with the group class cut to what the others may, for a file whose group had to
+// change: the new group's members gain nothing.
+mode_t NarrowGroupBits(mode_t mode) {
+    return (mode & ~S_IRWXG) | (mode & S_IRWXG & ((mode & S_IRWXO) << 3));
+}
+
+// Gives the new file `file` what the replaced `earlier` (open as `earlierFile`) had: owner and
+// group where this process may set them, the permission bits and the ACL. The special bits go
+// only with the owner (set-user-ID) or owner and group (set-group-ID) they were meant for, and
+// a group that had to change gets no more than the others. False with errno set on failure.
+bool TakeAccess(int file, int earlierFile, const struct stat& earlier) {
+    struct stat now {};
+    if (!TakeOwner(file, earlier, now))
+        return false;
+    const bool ownerKept = now.st_uid == earlier.st_uid;
+    const bool groupKept = now.st_gid == earlier.st_gid;
+    mode_t permissions =
+        groupKept ? earlier.st_mode & 0777 : NarrowGroupBits(earlier.st_mode & 0777);
+
+    const Acl acl(acl_get_fd(earlierFile));
+    bool aclSet = false;
+    if (acl.get() != nullptr) {
+        if (!groupKept && !NarrowOwningGroup(acl.get(), now.st_gid))
+            return false;
+        aclSet = acl_set_fd(file, acl.get()) == 0;
+        // Without ACLs on this file system an ACL that only restates the mode is the mode.
+        if (!aclSet && (errno != ENOTSUP || acl_equiv_mode(acl.get(), nullptr) != 0))
+            return false;
+    } else if (errno != ENOTSUP) {
+        return false;
+    }
+    // With an extended ACL the group bits are its mask, as the ACL has just set them.
+    if (aclSet) {
+        if (fstat(file, &now) != 0)
+            return false;
+        permissions = now.st_mode & 0777;
+    }
+    mode_t special = earlier.st_mode & S_ISVTX;
+    if (ownerKept)
+        special |= earlier.st_mode & S_ISUID;
+    if (ownerKept && groupKept)
+        special |= earlier.st_mode & S_ISGID;
+    return fchmod(file, permissions | special) == 0;
+}
+
 }  // namespace
 
 std::optional<Error> ReplaceFileContents(const std::string& path, std::string_view bytes,
@@ -286,10 +416,9 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
         return SystemError(path, errno);
 
     // A new file gets its mode as any new file does, from the umask or the folder's default
-    // ACL; a replaced one keeps its own.
-    mode_t mode = 0666;
-    bool keepsMode = false;
+    // ACL; a replacing one takes the replaced file's access when it is complete.
     struct stat existing {};
+    Descriptor earlier;
     if (fstatat(folder.get(), name.c_str(), &existing, 0) == 0) {
         if (S_ISDIR(existing.st_mode))
             return SystemError(path, EISDIR);
@@ -299,19 +428,29 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
         // file's, and that is what the user asked for.
         if (faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0)
             return SystemError(path, errno);
-        mode = existing.st_mode & 07777;
-        keepsMode = true;
+        // Open for its ACL; a file that may be written but not read is opened for writing,
+        // and never written.
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        earlier.Reset(openat(folder.get(), name.c_str(), O_RDONLY | kFlags));
+        if (!earlier && errno == EACCES)
+            earlier.Reset(openat(folder.get(), name.c_str(), O_WRONLY | kFlags));
+        if (!earlier || fstat(earlier.get(), &existing) != 0)
+            return SystemError(path, errno);
+        if (!S_ISREG(existing.st_mode))
+            return WriteError(path, "это не обычный файл");
     } else if (errno != ENOENT) {
         return SystemError(path, errno);
     }
+    const bool replaces = static_cast<bool>(earlier);
     const std::string stem = TemporaryStem(name);
     std::vector<std::string> listed;
     std::vector<std::string>& temporaries =
         pending ? pending->TemporariesIn(folder.get()) : (listed = ListTemporaries(folder.get()));
-    RemoveLeftovers(folder.get(), temporaries, stem, keepsMode ? existing.st_uid : geteuid());
+    RemoveLeftovers(folder.get(), temporaries, stem, replaces ? existing.st_uid : geteuid());
 
     // The new contents go into an unnamed file, so that a save killed half way leaves nothing
     // behind; it gets a name only once it is complete and on disk.
+    const mode_t mode = replaces ? kReplacingFileMode : 0666;
     std::string temp;
     Descriptor file(openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     const bool unnamed = static_cast<bool>(file);
@@ -328,9 +467,10 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
             unlinkat(folder.get(), temp.c_str(), 0);
         return SystemError(path, error);
     };
-    if ((keepsMode && fchmod(file.get(), mode) != 0) || !WriteAll(file.get(), bytes) ||
-        fsync(file.get()) != 0)
+    if (!WriteAll(file.get(), bytes) ||
+        (replaces && !TakeAccess(file.get(), earlier.get(), existing)) || fsync(file.get()) != 0)
         return fail(errno);
+    earlier.Reset();
     for (int attempt = 0; unnamed && temp.empty(); ++attempt) {
         const std::string linked = TemporaryName(stem);
         if (LinkUnnamed(file.get(), folder.get(), linked))

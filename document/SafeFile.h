@@ -24,6 +24,18 @@ namespace vvgron {
 // names the file and the system's reason, and a failure after the rename (syncing the folder)
 // says that the file has been replaced.
 //
+// A new file gets its mode as any new file does, from the umask or the folder's default ACL.
+// A replaced file's owner, group, permission bits and ACL go over to the new file before the
+// rename; until then the new file is its owner's alone (0600), so that it is at no moment more
+// open than the file it replaces. Owner and group are kept where this process may set them:
+// both as root, the group alone for a user in that group. Where the kernel lets no process of
+// this user set them (EPERM, or an id the user namespace does not map), the new file has the
+// user's owner or group, as any file the user writes anew, and that is no error; set-user-ID
+// then stays only with the owner kept, set-group-ID only with owner and group kept, and a
+// group that had to change gets no more than the others had, in the mode and in the ACL.
+// Other extended attributes are not carried over, and hard links to the replaced file keep
+// the earlier contents, as with any editor that saves by renaming.
+//
 // Between naming and renaming, the new file is ".NAME.vvgron-save-PID-XXXXXX" beside NAME
 // (NAME cut to 200 bytes and marked with a hash when longer), named so from the start where
 // the file system has no unnamed files; a failed save removes it. A save killed while the file
