@@ -16,7 +16,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation2
     nlohmann-json3-dev libgtest-dev libbenchmark-dev
-    libqpdf-dev qpdf poppler-utils mupdf-tools
+    libqpdf-dev qpdf poppler-utils mupdf-tools libacl1-dev
     librsvg2-bin desktop-file-utils appstream
 )
 # Only for the package: CPack's DEB generator computes the dependencies with dpkg-shlibdeps.
