@@ -52,6 +52,8 @@ std::string SystemReason(int errorNumber) {
         if (reason.errorNumber == errorNumber)
             return std::string(reason.text);
     }
+    if (errorNumber == 0)
+        return "причина не сообщена системой";  // a failure that set no errno
     // The system's own text would be in the system's language, so only the number is given.
     return "системная ошибка " + std::to_string(errorNumber);
 }
