@@ -1,7 +1,7 @@
 // Opening what a questionnaire was saved as: an answers file, or a PDF that carries one.
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,9 +10,16 @@
 
 namespace vvgron {
 
-// Reads the whole file at `path` ("-": standard input) into `bytes`; the errno value of the
-// failed open or read otherwise (EISDIR for a folder).
-std::optional<int> ReadWholeFile(const std::string& path, std::string& bytes);
+// The most bytes read of an answers file or a saved questionnaire, and of the answers that a
+// saved questionnaire carries once they are decoded. Real ones take a few kilobytes.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{32} << 20;
+
+// The whole regular file at `path` ("-": standard input, a pipe or a device included), at most
+// kMaxInputBytes of it. Nothing is read beyond kMaxInputBytes + 1 bytes, and the open never
+// waits (a named pipe without a writer). Errors, their message the reason alone in Russian:
+// the system's reason for a failed open or read, a folder, a named pipe, a device or a
+// socket at `path`, and a file larger than kMaxInputBytes.
+Result<std::string> ReadWholeFile(const std::string& path);
 
 // Whether `bytes` are a PDF file: they start with "%PDF-" (after white space, if any).
 bool LooksLikePdf(std::string_view bytes);

@@ -1,7 +1,12 @@
 // The headless renderer as a batch user meets it: answers in, codes and exit status out.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +210,21 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
     const std::string answers = "'" + (dir_ / "answers.json").string() + "'";
     std::ofstream(dir_ / "answers.json") << "{}";
     const std::string err = " 2> '" + (dir_ / "err").string() + "'";
+    const auto path = [this](const char* name) { return (dir_ / name).string(); };
+    ASSERT_EQ(mkfifo(path("pipe.pdf").c_str(), 0600), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path("socket").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(listening);
+    std::ofstream(path("beyond.json"));
+    fs::resize_file(path("beyond.json"), vvgron::kMaxInputBytes + 1);
+    std::ofstream(path("sparse.pdf"));
+    fs::resize_file(path("sparse.pdf"), std::uintmax_t{4} << 30);
+    std::ofstream(path("at-limit.json"), std::ios::binary)
+        << std::string(vvgron::kMaxInputBytes - 2, ' ') << "{}";
+    const std::string tooLarge = "файл больше 32 МиБ — больше, чем бывает у файла ответов";
     struct Case {
         const char* name;
         std::string command;
@@ -219,6 +239,20 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
              "»: по этому пути находится папка"},
         {"folder on standard input", renderer + " - < '" + dir_.string() + "' > /dev/null" + err, 2,
          "по этому пути находится папка"},
+        // A named pipe would block the open without a writer: the time limit shows the wait.
+        {"named pipe", "timeout 10 " + renderer + " " + ShellQuoted(path("pipe.pdf")) + err, 2,
+         "«" + path("pipe.pdf") + "»: это именованный канал, а не обычный файл"},
+        {"socket", renderer + " " + ShellQuoted(path("socket")) + err, 2,
+         "«" + path("socket") + "»: это сокет, а не обычный файл"},
+        {"device", renderer + " /dev/zero" + err, 2,
+         "«/dev/zero»: это устройство, а не обычный файл"},
+        {"endless standard input", renderer + " - < /dev/zero" + err, 2, "«-»: " + tooLarge},
+        {"one byte beyond the limit", renderer + " " + ShellQuoted(path("beyond.json")) + err, 2,
+         tooLarge},
+        {"sparse file of 4 GiB", renderer + " " + ShellQuoted(path("sparse.pdf")) + err, 2,
+         tooLarge},
+        {"file at the limit",
+         renderer + " " + ShellQuoted(path("at-limit.json")) + " > /dev/null" + err, 0, ""},
         {"full standard output, JSON", renderer + " " + answers + " --json > /dev/full" + err, 1,
          "не удалось вывести результат: на диске нет свободного места"},
         {"full standard output, text", renderer + " " + answers + " > /dev/full" + err, 1,
