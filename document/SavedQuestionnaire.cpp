@@ -39,9 +39,13 @@ Error NotAFile(mode_t mode) {
     return Error{"это не обычный файл"};
 }
 
+std::string LimitText() {
+    return std::to_string(kMaxInputBytes >> 20) + " МиБ";
+}
+
 Error TooLarge() {
-    return Error{"файл больше " + std::to_string(kMaxInputBytes >> 20) +
-                 " МиБ — больше, чем бывает у файла ответов или опросного листа"};
+    return Error{"файл больше " + LimitText() +
+                 " — больше, чем бывает у файла ответов или опросного листа"};
 }
 
 // Reads `fd` to its end, but never more than kMaxInputBytes + 1 bytes. Room for
@@ -107,13 +111,35 @@ bool LooksLikePdf(std::string_view bytes) {
 
 Result<std::string> AttachedAnswers(std::string_view pdf) {
     const std::string name(kAnswersFileName);
-    PdfAttachment attachment = ReadPdfAttachment(pdf, name);
+    PdfAttachment attachment = ReadPdfAttachment(pdf, name, kMaxInputBytes);
     switch (attachment.status) {
         case PdfAttachment::Status::Found:
             return std::move(attachment.data);
         case PdfAttachment::Status::Missing:
             return Error{"в PDF нет вложенного файла " + name +
                          ": это не опросный лист, сохранённый программой"};
+        case PdfAttachment::Status::Ambiguous:
+            return Error{"в PDF несколько вложенных файлов " + name + " (их " +
+                         std::to_string(attachment.count) +
+                         "), а опросный лист, сохранённый программой, несёт один: неясно, какой "
+                         "из них читать"};
+        case PdfAttachment::Status::CrossReferenceStream:
+            return Error{
+                "PDF хранит таблицу ссылок в сжатом потоке (так его пересохраняют другие "
+                "программы), а программа читает только PDF с обычной таблицей ссылок, "
+                "как сама их сохраняет"};
+        case PdfAttachment::Status::UnknownEncoding:
+            return Error{"вложенный файл " + name +
+                         " закодирован не так, как его записывает программа: допускается "
+                         "только один фильтр /FlateDecode без /DecodeParms"};
+        case PdfAttachment::Status::TooLarge:
+            return Error{"вложенный файл " + name + " больше " + LimitText() +
+                         " — больше, чем бывает у файла ответов"};
+        case PdfAttachment::Status::DamagedData:
+            return Error{"вложенный файл " + name +
+                         " повреждён: его сжатые данные не распаковываются"};
+        case PdfAttachment::Status::OutOfMemory:
+            return Error{"недостаточно памяти, чтобы прочитать PDF"};
         case PdfAttachment::Status::Unreadable:
             break;
     }

@@ -376,6 +376,14 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
              return ShellQuoted((dir_ / "empty.pdf").string());
          }(),
          "в PDF нет вложенного файла questionnaire.json"},
+        {"PDF rewritten with object streams",
+         [&] {
+             const std::string out = ShellQuoted((dir_ / "streams.pdf").string());
+             RunCommand("qpdf --object-streams=generate " + saved + " " + out);
+             return out;
+         }(),
+         "PDF хранит таблицу ссылок в сжатом потоке (так его пересохраняют другие программы), а "
+         "программа читает только PDF с обычной таблицей ссылок"},
         {"PDF cut in half", Write("half.pdf", bytes.substr(0, bytes.size() / 2)),
          "файл повреждён: его не удаётся прочитать как PDF"},
         {"PDF header and nothing else", Write("garbage.pdf", "%PDF-1.5\nnothing here"),
@@ -399,6 +407,27 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
         EXPECT_TRUE(run.out.empty()) << c.name;
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << c.name << ": " << run.err;
     }
+}
+
+// Memory that runs out while qpdf reads a PDF is said to be the reason, not a damaged file. A
+// PDF within the input limit can still take qpdf 130 times its size: here a trailer of 4
+// million numbers, read with a quarter of what qpdf would need.
+TEST_F(Renderer, MemoryRunningOutIsTheReasonGiven) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
+#endif
+    std::string numbers = "[";
+    for (int i = 0; i < 4'000'000; ++i) numbers += "0 ";
+    const std::string body = "%PDF-1.5\n1 0 obj\n<</Type/Catalog>>\nendobj\n";
+    const std::string pdf = body + "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \n" +
+                            "trailer\n<</Size 2/Root 1 0 R/Numbers " + numbers +
+                            "]>>\nstartxref\n" + std::to_string(body.size()) + "\n%%EOF\n";
+    const std::string input = Write("numbers.pdf", pdf);
+    const RunResult run =
+        RunCommand("ulimit -v 300000; " + ShellQuoted(ProgramPath("vvgron-render")) + " " + input);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("недостаточно памяти, чтобы прочитать PDF"), std::string::npos)
+        << run.err;
 }
 
 // A batch renders every input it can, in order, and its status tells the worst that happened.
