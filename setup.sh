@@ -10,6 +10,7 @@
 #   ./setup.sh fuzz [SECONDS]   build the fuzz targets with clang's libFuzzer (preset fuzz, in
 #                     build-fuzz/) and run each for SECONDS (default 60), all at once; findings
 #                     go to build-fuzz/findings
+#   ./setup.sh lint   check the formatting and run clang-tidy's checks (.ci/lint)
 # With CI=true, run and test use the preset ci (warnings as errors, in build-ci/) and sanitize
 # turns warnings into errors too.
 set -euo pipefail
@@ -26,6 +27,7 @@ PACKAGES=(
 # Only for the package: CPack's DEB generator computes the dependencies with dpkg-shlibdeps.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 FUZZ_TARGETS=(answers document utf8)
 
 install_missing() {
@@ -142,8 +144,13 @@ case "${1:-}" in
         install_missing
         fuzz "${2:-60}"
         ;;
+    lint)
+        PACKAGES+=("${LINT_PACKAGES[@]}")
+        install_missing
+        exec .ci/lint
+        ;;
     *)
-        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]" >&2
+        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]|lint" >&2
         exit 2
         ;;
 esac
