@@ -10,6 +10,9 @@
 #   ./setup.sh fuzz [SECONDS]   build the fuzz targets with clang's libFuzzer (preset fuzz, in
 #                     build-fuzz/) and run each for SECONDS (default 60), all at once; findings
 #                     go to build-fuzz/findings
+#   ./setup.sh coverage   build with gcc's coverage (preset coverage, in build-coverage/), run
+#                     the suite and write the line and branch report to
+#                     build-coverage/coverage/index.html
 #   ./setup.sh lint   check the formatting and run clang-tidy's checks (.ci/lint)
 # With CI=true, run and test use the preset ci (warnings as errors, in build-ci/) and sanitize
 # turns warnings into errors too.
@@ -27,6 +30,7 @@ PACKAGES=(
 # Only for the package: CPack's DEB generator computes the dependencies with dpkg-shlibdeps.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+COVERAGE_PACKAGES=(gcovr)
 LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 FUZZ_TARGETS=(answers document utf8)
 
@@ -75,6 +79,25 @@ sanitize() {
     cmake --preset asan "${werror[@]}"
     cmake --build --preset asan
     ctest --preset asan -j "$(nproc)"
+}
+
+# Counts of earlier runs are removed, so that the report is of this run of the suite alone; the
+# report is written even when a test fails, and the suite's status is returned. Branches that
+# only throw or that the compiler made unreachable are left out of the branch figures.
+coverage() {
+    local dir=build-coverage status=0
+    cmake --preset coverage
+    cmake --build --preset coverage
+    find "$dir" -name '*.gcda' -delete
+    ctest --preset coverage -j "$(nproc)" || status=$?
+    mkdir -p "$dir/coverage"
+    gcovr --root . --object-directory "$dir" -j "$(nproc)" \
+        --filter 'model/' --filter 'document/' --filter 'headless/' --filter 'tools/' --filter 'app/' \
+        --exclude-directories "$dir/CMakeFiles" --exclude-throw-branches --exclude-unreachable-branches \
+        --html-details "$dir/coverage/index.html" --json-summary "$dir/coverage/summary.json"
+    python3 .ci/coverage-summary "$dir/coverage/summary.json"
+    echo "Written: $dir/coverage/index.html"
+    return $status
 }
 
 # Each target runs on a working corpus of its own, seeded from the one in the repository, so
@@ -144,13 +167,18 @@ case "${1:-}" in
         install_missing
         fuzz "${2:-60}"
         ;;
+    coverage)
+        PACKAGES+=("${COVERAGE_PACKAGES[@]}")
+        install_missing
+        coverage
+        ;;
     lint)
         PACKAGES+=("${LINT_PACKAGES[@]}")
         install_missing
         exec .ci/lint
         ;;
     *)
-        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]|lint" >&2
+        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]|coverage|lint" >&2
         exit 2
         ;;
 esac
