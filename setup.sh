@@ -26,6 +26,8 @@ PACKAGES=(
     nlohmann-json3-dev libgtest-dev libbenchmark-dev
     libqpdf-dev qpdf poppler-utils mupdf-tools
     librsvg2-bin desktop-file-utils appstream
+    # The regeneration of document/AdobeGlyphList.h from the lists that it is made of.
+    python3 aglfn
 )
 # Only for the package: CPack's DEB generator computes the dependencies with dpkg-shlibdeps.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
