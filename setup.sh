@@ -1,27 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is missing on Debian 12, builds, and then starts the tool or runs the tests.
-#   ./setup.sh run    build and start the questionnaire
-#   ./setup.sh test   build and run the whole test suite
-#   ./setup.sh package  build in Release and write the Debian package into build/, checked by lintian
+# Installs what is missing on Debian 12, builds with the presets of CMakePresets.json, and then
+# starts the tool or runs the tests.
+#   ./setup.sh run    build (preset dev, in build/) and start the questionnaire
+#   ./setup.sh test   build (preset dev, in build/) and run the whole test suite
+#   ./setup.sh package  build in Release (preset release, in build/release/) and write the
+#                     Debian package into build/, checked by lintian
 #   ./setup.sh sanitize   build the suite with AddressSanitizer and UndefinedBehaviorSanitizer
-#                     in $BUILD_DIR-asan and run it
-#   ./setup.sh fuzz [SECONDS]   build the fuzz targets with clang's libFuzzer and run each
-#                     for SECONDS (default 60), all at once; findings go to build-fuzz/findings
+#                     (preset asan, in build-asan/) and run it
+#   ./setup.sh fuzz [SECONDS]   build the fuzz targets with clang's libFuzzer (preset fuzz, in
+#                     build-fuzz/) and run each for SECONDS (default 60), all at once; findings
+#                     go to build-fuzz/findings
+#   ./setup.sh coverage   build with gcc's coverage (preset coverage, in build-coverage/), run
+#                     the suite and write the line and branch report to
+#                     build-coverage/coverage/index.html
+#   ./setup.sh lint   check the formatting and run clang-tidy's checks (.ci/lint)
+# With CI=true, run and test use the preset ci (warnings as errors, in build-ci/) and sanitize
+# turns warnings into errors too.
 set -euo pipefail
 
 cd "$(dirname "$0")"
-BUILD_DIR="${BUILD_DIR:-build}"
 
 PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-private-dev qt6-translations-l10n zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev fonts-liberation2
     nlohmann-json3-dev libgtest-dev libbenchmark-dev
-    libqpdf-dev qpdf poppler-utils mupdf-tools
+    libqpdf-dev qpdf poppler-utils mupdf-tools libacl1-dev
     librsvg2-bin desktop-file-utils appstream
+    # The regeneration of document/AdobeGlyphList.h from the lists that it is made of.
+    python3 aglfn
 )
 # Only for the package: CPack's DEB generator computes the dependencies with dpkg-shlibdeps.
 PACKAGE_TOOLS=(dpkg-dev file lintian)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+COVERAGE_PACKAGES=(gcovr)
+LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 FUZZ_TARGETS=(answers document utf8)
 
 install_missing() {
@@ -45,38 +57,58 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
+# The preset of the ordinary build, and its folder as CMakePresets.json names it: warnings are
+# errors on CI.
+if [ "${CI:-}" = "true" ]; then
+    PRESET=ci BUILD_DIR=build-ci
+else
+    PRESET=dev BUILD_DIR=build
+fi
+
 build() {
-    local werror=OFF
-    [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVVGRON_WERROR="$werror"
-    cmake --build "$BUILD_DIR"
+    cmake --preset "$PRESET"
+    cmake --build --preset "$PRESET"
 }
 
-# fontconfig's one-off leak is found by name only on a full stack: the library has no frame
-# pointers for the fast unwinder to follow.
+# The sanitizers' options for the fuzz runs; the test presets asan and fuzz give ctest the same.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-fast_unwind_on_malloc=0}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
-# Debug keeps the libraries' own assertions; line tables are all that the reports need and
-# halve the build. The benchmarks measure nothing under the sanitizers and are left out.
 sanitize() {
-    local werror=OFF dir="$BUILD_DIR-asan"
-    [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-        -DVVGRON_SANITIZE=ON -DVVGRON_BUILD_BENCHMARKS=OFF -DVVGRON_WERROR="$werror"
-    cmake --build "$dir"
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+    local werror=()
+    [ "${CI:-}" = "true" ] && werror=(-DVVGRON_WERROR=ON)
+    cmake --preset asan "${werror[@]}"
+    cmake --build --preset asan
+    ctest --preset asan -j "$(nproc)"
+}
+
+# Counts of earlier runs are removed, so that the report is of this run of the suite alone; the
+# report is written even when a test fails, and the suite's status is returned. Branches that
+# only throw or that the compiler made unreachable are left out of the branch figures.
+coverage() {
+    local dir=build-coverage status=0
+    cmake --preset coverage
+    cmake --build --preset coverage
+    find "$dir" -name '*.gcda' -delete
+    ctest --preset coverage -j "$(nproc)" || status=$?
+    mkdir -p "$dir/coverage"
+    gcovr --root . --object-directory "$dir" -j "$(nproc)" \
+        --filter 'model/' --filter 'document/' --filter 'headless/' --filter 'tools/' --filter 'app/' \
+        --exclude-directories "$dir/CMakeFiles" --exclude-throw-branches --exclude-unreachable-branches \
+        --html-details "$dir/coverage/index.html" --json-summary "$dir/coverage/summary.json"
+    python3 .ci/coverage-summary "$dir/coverage/summary.json"
+    echo "Written: $dir/coverage/index.html"
+    return $status
 }
 
 # Each target runs on a working corpus of its own, seeded from the one in the repository, so
 # that what the fuzzer adds stays out of the source tree. The last line of each log holds the
 # executions and the coverage (cov: edges, ft: features).
 fuzz() {
-    local seconds="$1" dir="${FUZZ_BUILD_DIR:-build-fuzz}"
-    CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVVGRON_FUZZ=ON \
-        -DVVGRON_BUILD_APP=OFF -DVVGRON_BUILD_BENCHMARKS=OFF
-    cmake --build "$dir" --target "${FUZZ_TARGETS[@]/#/vvgron-fuzz-}"
+    local seconds="$1" dir=build-fuzz
+    cmake --preset fuzz
+    cmake --build --preset fuzz --target "${FUZZ_TARGETS[@]/#/vvgron-fuzz-}"
     local pids=() target
     for target in "${FUZZ_TARGETS[@]}"; do
         mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
@@ -112,21 +144,18 @@ case "${1:-}" in
     test)
         install_missing
         build
-        exec ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+        exec ctest --preset "$PRESET" -j "$(nproc)"
         ;;
     package)
         PACKAGES+=("${PACKAGE_TOOLS[@]}")
         install_missing
-        release_dir="$BUILD_DIR/release"
-        # Debian's own compiler and linker flags (-O2, all hardening), as its own packages get.
+        # Debian's own compiler and linker flags (-O2, all hardening), as its own packages get;
+        # the preset release takes them from the environment.
         eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-        cmake -S . -B "$release_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-            -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-            -DVVGRON_BUILD_TESTS=OFF -DVVGRON_BUILD_BENCHMARKS=OFF
-        cmake --build "$release_dir"
-        (cd "$release_dir" && cpack -G DEB -B "$PWD/..")
-        deb=$(ls -t "$BUILD_DIR"/vvgron-questionnaire_*.deb | head -n 1)
+        cmake --preset release
+        cmake --build --preset release
+        cpack --preset release
+        deb=$(ls -t build/vvgron-questionnaire_*.deb | head -n 1)
         echo "Checking $deb with lintian"
         lintian --display-info "$deb"
         echo "Written: $deb"
@@ -140,8 +169,18 @@ case "${1:-}" in
         install_missing
         fuzz "${2:-60}"
         ;;
+    coverage)
+        PACKAGES+=("${COVERAGE_PACKAGES[@]}")
+        install_missing
+        coverage
+        ;;
+    lint)
+        PACKAGES+=("${LINT_PACKAGES[@]}")
+        install_missing
+        exec .ci/lint
+        ;;
     *)
-        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]" >&2
+        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]|coverage|lint" >&2
         exit 2
         ;;
 esac

@@ -27,6 +27,7 @@
 #include "OptionListWidget.h"
 #include "SavedQuestionnaire.h"
 #include "SystemReason.h"
+#include "Utf8.h"
 
 // A static library registers its resources itself; this must stand outside any namespace.
 static void InitAppResources() {
@@ -589,10 +590,10 @@ bool MainForm::OpenFileOnce(const std::string& path) {
         prompts_.ShowError(CannotOpenMessage(path, reason));
         return false;
     };
-    std::string bytes;
-    if (const std::optional<int> error = ReadWholeFile(path, bytes))
-        return refuse(SystemReason(*error));
-    const Result<Answers> answers = ReadQuestionnaireInput(bytes);
+    const Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return refuse(bytes.error().message);
+    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value());
     if (!answers)
         return refuse(answers.error().message);
     // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.

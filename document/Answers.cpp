@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "ConstUnit.h"
@@ -38,6 +41,18 @@ std::string Quoted(std::string_view text) {
 
 Error KeyError(std::string_view key, std::string_view what) {
     return Error{"ключ " + Quoted(key) + ": " + std::string(what)};
+}
+
+// A value as a message shows it: a scalar's text, or only the kind of a nested value, so that
+// no message copies what the file nests.
+std::string Described(const json& value) {
+    if (value.is_string())
+        return Quoted(value.get_ref<const std::string&>());
+    if (value.is_array())
+        return "(массив)";
+    if (value.is_object())
+        return "(объект)";
+    return Quoted(value.dump());
 }
 
 const Parameter* FindParameter(const json& value) {
@@ -92,7 +107,7 @@ std::optional<Error> ReadClick(const json& item, std::size_t position, AnswerCli
     }
     const Parameter* parameter = FindParameter(parameterValue);
     if (parameter == nullptr) {
-        return Error{where + ": неизвестный параметр " + Quoted(parameterValue.dump())};
+        return Error{where + ": неизвестный параметр " + Described(parameterValue)};
     }
     const json& optionValue = item["option"];
     if (!optionValue.is_string() && !optionValue.is_number_integer()) {
@@ -100,25 +115,66 @@ std::optional<Error> ReadClick(const json& item, std::size_t position, AnswerCli
     }
     const std::optional<int> option = FindOption(*parameter, optionValue);
     if (!option) {
-        return Error{
-            where + ": у параметра " + std::string(parameter->identifier) + " нет варианта " +
-            Quoted(optionValue.is_string() ? optionValue.get<std::string>() : optionValue.dump())};
+        return Error{where + ": у параметра " + std::string(parameter->identifier) +
+                     " нет варианта " + Described(optionValue)};
     }
     click = {parameter->index, *option};
     return std::nullopt;
 }
 
+// A pointer into the text that tells the syntax check how far the reader has got, so that a
+// refusal from the check's own callbacks can say where it stopped.
+class TrackedChar {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedChar(const char* at, const char** reached) : at_(at), reached_(reached) {}
+    reference operator*() const { return *at_; }
+    TrackedChar& operator++() {
+        *reached_ = ++at_;
+        return *this;
+    }
+    bool operator==(const TrackedChar& other) const { return at_ == other.at_; }
+
+private:
+    const char* at_;
+    const char** reached_;
+};
+
 // Reads a JSON text without keeping it, remembering where the reader is: the keys and array
-// positions that lead to the value being read.
+// positions that lead to the value being read. It stops at what no answers file holds (a
+// number beyond a double, nesting deeper than kMaxAnswersNesting, more than kMaxAnswersValues
+// values, bytes after the value), before anything is built from the text.
 class SyntaxCheck final : public nlohmann::json_sax<json> {
 public:
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
+    explicit SyntaxCheck(std::string_view text) : text_(text), reached_(text.data()) {}
+
+    // Reads the whole text; the refusal, naming the place, when it holds what no answers file
+    // holds or is no JSON.
+    std::optional<Error> Run() {
+        const TrackedChar end(text_.data() + text_.size(), &reached_);
+        if (!json::sax_parse(TrackedChar(text_.data(), &reached_), end, this))
+            return Failure();
+        // The reader takes a NUL byte for the end of the text; whatever follows the value is
+        // refused here instead of being ignored.
+        if (const std::size_t nul = text_.find('\0'); nul != std::string_view::npos) {
+            return Error{"файл ответов: за значением JSON следуют лишние байты (" +
+                         LineAndColumn(text_, nul) + ")"};
+        }
+        return std::nullopt;
+    }
+
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(number_integer_t) override { return Scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+    bool string(string_t&) override { return Scalar(); }
+    bool binary(binary_t&) override { return Scalar(); }
     bool start_object(std::size_t) override { return Open(false); }
     bool key(string_t& name) override {
         path_.back().key = name;
@@ -129,40 +185,72 @@ public:
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception& error) override {
-        overflow_ = error.id == 406;
+        stop_ = error.id == 406 ? Stop::Overflow : Stop::Syntax;
         // A syntax error points at its last character read, an overflow at the number's start.
-        const std::size_t back = overflow_ ? token.size() : 1;
+        const std::size_t back = stop_ == Stop::Overflow ? token.size() : 1;
         position_ = position < back ? 0 : position - back;
         token_ = token;
         return false;
     }
 
-    Error Failure(std::string_view text) const {
-        const std::string where = " (" + LineAndColumn(text, position_) + ")";
-        if (!overflow_)
-            return Error{"файл ответов не является корректным JSON" + where};
-        return Error{Location() + "число " + token_ + " слишком велико по модулю" + where};
-    }
-
 private:
+    enum class Stop { Syntax, Overflow, TooDeep, TooManyValues };
+
     struct Level {
         bool array = false;
         std::size_t index = 0;  // of the next element, in an array
         std::string key;        // the key being read, in an object
     };
 
+    Error Failure() const {
+        const std::string where = " (" + LineAndColumn(text_, position_) + ")";
+        switch (stop_) {
+            case Stop::Syntax:
+                break;
+            case Stop::Overflow:
+                return Error{Location() + "число " + token_ + " слишком велико по модулю" + where};
+            case Stop::TooDeep:
+                return Error{Location() + "массивы и объекты вложены глубже " +
+                             std::to_string(kMaxAnswersNesting) +
+                             " уровней — больше, чем бывает в файле ответов" + where};
+            case Stop::TooManyValues:
+                // A number's end is known only one character later: the place is the path alone.
+                return Error{Location() + "в файле больше " + std::to_string(kMaxAnswersValues) +
+                             " значений — больше, чем бывает в файле ответов"};
+        }
+        return Error{"файл ответов не является корректным JSON" + where};
+    }
+
+    // Stops the reader at what it has just read, for the reason given.
+    bool Refuse(Stop reason) {
+        stop_ = reason;
+        position_ = static_cast<std::size_t>(reached_ - text_.data());
+        position_ = position_ == 0 ? 0 : position_ - 1;
+        return false;
+    }
+    bool Counted() { return ++values_ <= kMaxAnswersValues || Refuse(Stop::TooManyValues); }
+    bool Scalar() {
+        if (!Counted())
+            return false;
+        Advance();
+        return true;
+    }
     bool Open(bool array) {
+        if (!Counted())
+            return false;
+        if (path_.size() >= static_cast<std::size_t>(kMaxAnswersNesting))
+            return Refuse(Stop::TooDeep);
         path_.push_back(Level{array, 0, {}});
         return true;
     }
     bool Close() {
         path_.pop_back();
-        return Value();
+        Advance();
+        return true;
     }
-    bool Value() {
+    void Advance() {
         if (!path_.empty() && path_.back().array)
             ++path_.back().index;
-        return true;
     }
 
     // "щелчок №2: ключ «option»: " for the value being read when the reader stopped.
@@ -186,9 +274,12 @@ private:
         return out;
     }
 
+    std::string_view text_;
+    const char* reached_;  // just past the last character that the reader took
     std::vector<Level> path_;
+    std::size_t values_ = 0;
+    Stop stop_ = Stop::Syntax;
     std::size_t position_ = 0;
-    bool overflow_ = false;
     std::string token_;
 };
 
@@ -208,7 +299,7 @@ std::optional<Error> ReadSelections(const json& value, std::vector<AnswerClick>&
         const std::optional<int> index = FindOption(*parameter, option);
         if (!index) {
             return Error{where + "у параметра " + identifier + " нет варианта " +
-                         Quoted(option.is_string() ? option.get<std::string>() : option.dump())};
+                         Described(option)};
         }
         selections.push_back({parameter->index, *index});
     }
@@ -219,19 +310,17 @@ std::optional<Error> ReadSelections(const json& value, std::vector<AnswerClick>&
 
 std::optional<Error> ReadFormat(const json& value) {
     if (!value.is_string() || value.get<std::string>() != kAnswersFormat) {
-        return KeyError("format",
-                        "неизвестный формат " +
-                            Quoted(value.is_string() ? value.get<std::string>() : value.dump()) +
-                            ", ожидается " + Quoted(kAnswersFormat));
+        return KeyError("format", "неизвестный формат " + Described(value) + ", ожидается " +
+                                      Quoted(kAnswersFormat));
     }
     return std::nullopt;
 }
 
 std::optional<Error> ReadVersion(const json& value) {
     if (!value.is_number_integer() || value.get<long long>() < 1)
-        return KeyError("version", "неизвестная версия " + Quoted(value.dump()));
+        return KeyError("version", "неизвестная версия " + Described(value));
     if (value.get<long long>() > kAnswersVersion) {
-        return KeyError("version", "версия " + value.dump() +
+        return KeyError("version", "версия " + std::to_string(value.get<long long>()) +
                                        " новее той, что понимает программа (" +
                                        std::to_string(kAnswersVersion) + ")");
     }
@@ -302,11 +391,10 @@ std::string WithLfLineBreaks(std::string_view text) {
 }  // namespace
 
 Result<Answers> ParseAnswers(std::string_view text) {
-    // A first pass that only reads, so that a number beyond a double is refused with its key
-    // instead of an exception; the second pass then cannot fail.
-    SyntaxCheck check;
-    if (!json::sax_parse(text.begin(), text.end(), &check))
-        return check.Failure(text);
+    // A first pass that only reads, so that what no answers file holds is refused with its
+    // place instead of an exception or a tree without bound; the second pass then cannot fail.
+    if (std::optional<Error> refused = SyntaxCheck(text).Run())
+        return *refused;
     const json root = json::parse(text.begin(), text.end());
     if (!root.is_object())
         return Error{"файл ответов должен содержать объект JSON"};

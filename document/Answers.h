@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ struct AnswerClick {
 inline constexpr std::string_view kAnswersFormat = "vvgron-questionnaire";
 inline constexpr int kAnswersVersion = 1;
 
+// What ParseAnswers reads at most: arrays and objects nested this deep (the format's own
+// deepest value, a click, sits at depth 3) and this many values of any kind in the file (a
+// saved questionnaire holds about 40).
+inline constexpr int kMaxAnswersNesting = 8;
+inline constexpr std::size_t kMaxAnswersValues = 100000;
+
 struct Answers {
     // The fields that the file gives, by FormField; the others keep the form's defaults and
     // are not applied. The memo's line breaks are CR LF; the order code is what the applied
@@ -47,7 +54,10 @@ struct Answers {
 // parameters or options, line breaks in single-line fields, texts longer than their field's
 // limit (kFormFields, counted by FieldTextLength), quantities outside 1..999999, a
 // "format" other than kAnswersFormat and a "version" other than 1..kAnswersVersion are errors
-// whose message says where (line and column for malformed JSON).
+// whose message says where (line and column for malformed JSON). So are nesting deeper than
+// kMaxAnswersNesting, more than kMaxAnswersValues values and any byte after the value but
+// white space; these are refused before any value is built, in time and memory linear in the
+// text's length.
 Result<Answers> ParseAnswers(std::string_view json);
 
 // The answers that reopen a questionnaire as it stands: its form as it is (the memo's text

@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "Check.h"
+
 namespace vvgron {
 
 struct Error {
@@ -21,9 +23,18 @@ public:
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
     // Preconditions: ok() for value(), !ok() for error().
-    T& value() { return std::get<0>(state_); }
-    const T& value() const { return std::get<0>(state_); }
-    const Error& error() const { return std::get<1>(state_); }
+    T& value() {
+        VVGRON_EXPECTS(ok());
+        return std::get<0>(state_);
+    }
+    const T& value() const {
+        VVGRON_EXPECTS(ok());
+        return std::get<0>(state_);
+    }
+    const Error& error() const {
+        VVGRON_EXPECTS(!ok());
+        return std::get<1>(state_);
+    }
 
 private:
     std::variant<T, Error> state_;

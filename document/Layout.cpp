@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "PageTemplate.h"
@@ -31,9 +32,9 @@ constexpr double kFitTolerance = 1e-6;  // 1/1000 em
 
 // One line of a cell's text: a slice of it, which may end in blanks that are not measured.
 struct WrappedLine {
-    std::size_t offset, size;  // bytes in the cell's text
-    double width;              // units
-    bool hyphenated = false;   // breaks at its last character, a soft hyphen
+    std::size_t offset = 0, size = 0;  // bytes in the cell's text
+    double width = 0;                  // units
+    bool hyphenated = false;           // breaks at its last character, a soft hyphen
 };
 
 // The advance widths of the code points below this are kept in a flat table per style, each
@@ -91,73 +92,92 @@ private:
         return advance;
     }
 
+    // The line being filled: its first character and its width so far, without its trailing
+    // blanks, in 1/1000 em.
+    struct OpenLine {
+        std::size_t start = 0;
+        double width = 0;
+    };
+
+    bool IsBlank(std::string_view text, std::size_t i) const {
+        return text[offset_[i]] == ' ' || text[offset_[i]] == '\t';
+    }
+
+    // Ends `line` before character `end`, `width` wide, and opens the next line there.
+    void EndLine(OpenLine& line, std::size_t end, double width, bool hyphenated,
+                 std::vector<WrappedLine>& lines) const {
+        lines.push_back({offset_[line.start], offset_[end] - offset_[line.start],
+                         width * unitsPerEm_ / 1000, hyphenated});
+        line = {end, 0};
+    }
+
+    // The last soft hyphen among characters first..last-2 of a word after which a hyphen still
+    // fits behind `lead` (the line with the blanks before the word), and the word's width
+    // through it; `last` when there is none.
+    std::pair<std::size_t, double> LastFittingSoftHyphen(std::string_view text, std::size_t first,
+                                                         std::size_t last, double lead) const {
+        const double hyphen = hyphen_[StyleIndex(style_)];
+        std::size_t softBreak = last;
+        double through = 0, throughBreak = 0;
+        for (std::size_t m = first; m + 1 < last; ++m) {
+            through += advance_[m];
+            if (lead + through + hyphen > limit_)
+                break;
+            if (text.compare(offset_[m], offset_[m + 1] - offset_[m], "\u00AD") == 0) {
+                softBreak = m;
+                throughBreak = through;
+            }
+        }
+        return {softBreak, throughBreak};
+    }
+
+    // Lays characters first..last-1, a word wider than the box on its own, as many to a line
+    // as fit and at least one; its last piece stays in the open line.
+    void SplitWord(std::size_t first, std::size_t last, OpenLine& line,
+                   std::vector<WrappedLine>& lines) const {
+        for (std::size_t m = first; m < last; ++m) {
+            if (m > line.start && line.width + advance_[m] > limit_)
+                EndLine(line, m, line.width, false, lines);
+            line.width += advance_[m];
+        }
+    }
+
     // Wraps one line of `text`, whose characters' advances and byte offsets are in advance_
     // and offset_ (with the line's end after the last one).
-    void BreakParagraph(std::string_view text, std::vector<WrappedLine>& lines) {
+    void BreakParagraph(std::string_view text, std::vector<WrappedLine>& lines) const {
         const std::size_t n = advance_.size();
-        const auto blank = [&](std::size_t i) {
-            return text[offset_[i]] == ' ' || text[offset_[i]] == '\t';
-        };
-        const auto emit = [&](std::size_t from, std::size_t to, double width, bool hyphenated) {
-            lines.push_back({offset_[from], offset_[to] - offset_[from], width * unitsPerEm_ / 1000,
-                             hyphenated});
-        };
         const double hyphen = hyphen_[StyleIndex(style_)];
-
-        std::size_t lineStart = 0;
-        double width = 0;  // of the line up to i, i.e. without its trailing blanks
-        std::size_t i = 0;
+        OpenLine line;
+        std::size_t i = 0;  // the first character not yet laid
         for (;;) {
             std::size_t j = i;
             double blanks = 0;
-            for (; j < n && blank(j); ++j) blanks += advance_[j];
+            for (; j < n && IsBlank(text, j); ++j) blanks += advance_[j];
             if (j == n)
                 break;  // trailing blanks stay in the last line's text, unmeasured
             std::size_t k = j;
             double word = 0;
-            for (; k < n && !blank(k); ++k) word += advance_[k];
+            for (; k < n && !IsBlank(text, k); ++k) word += advance_[k];
 
-            if (!wrap_ || width + blanks + word <= limit_) {
-                width += blanks + word;
+            const double lead = line.width + blanks;
+            if (!wrap_ || lead + word <= limit_) {
+                line.width += blanks + word;
                 i = k;
                 continue;
             }
-            // The last soft hyphen inside the word after which the hyphen still fits.
-            std::size_t softBreak = k;
-            double through = 0, throughBreak = 0;
-            for (std::size_t m = j; m + 1 < k; ++m) {
-                through += advance_[m];
-                if (width + blanks + through + hyphen > limit_)
-                    break;
-                if (text.compare(offset_[m], offset_[m + 1] - offset_[m], "\u00AD") == 0) {
-                    softBreak = m;
-                    throughBreak = through;
-                }
-            }
+            const auto [softBreak, throughBreak] = LastFittingSoftHyphen(text, j, k, lead);
             if (softBreak < k) {
-                emit(lineStart, softBreak + 1, width + blanks + throughBreak + hyphen, true);
-                lineStart = i = softBreak + 1;
-                width = 0;
-                continue;
+                EndLine(line, softBreak + 1, lead + throughBreak + hyphen, true, lines);
+                i = line.start;
+            } else if (j > line.start) {  // the blanks before the word end the line
+                EndLine(line, j, line.width, false, lines);
+                i = j;
+            } else {
+                SplitWord(j, k, line, lines);
+                i = k;
             }
-            if (j > lineStart) {  // the blanks before the word end the line
-                emit(lineStart, j, width, false);
-                lineStart = i = j;
-                width = 0;
-                continue;
-            }
-            // Wider than the box on its own: as many characters as fit, at least one a line.
-            for (std::size_t m = j; m < k; ++m) {
-                if (m > lineStart && width + advance_[m] > limit_) {
-                    emit(lineStart, m, width, false);
-                    lineStart = m;
-                    width = 0;
-                }
-                width += advance_[m];
-            }
-            i = k;
         }
-        emit(lineStart, n, width, false);
+        EndLine(line, n, line.width, false, lines);
     }
 
     const FontMetrics& metrics_;

@@ -52,7 +52,9 @@ constexpr const LookStyle& StyleOf(Look look) {
 // for 10, 18 for 12, 20.72 for 14, 23.28 for 16. Sizes are positive.
 constexpr double LinePitch(double sizePt) {
     const double dots = sizePt * 600 / 72;
-    const auto wholeDots = static_cast<long long>(dots + 0.5);
+    // Half up by hand: std::lround is not constexpr, and dots + 0.5 can round up before the cut.
+    const auto whole = static_cast<long long>(dots);
+    const long long wholeDots = dots - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
     return static_cast<double>(wholeDots) / 6.25 + 2;
 }
 

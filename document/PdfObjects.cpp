@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Check.h"
 #include "Utf8.h"
 
 namespace vvgron::pdf {
@@ -147,6 +148,9 @@ NameTree NameDictionary::StartEmbeddedFiles() {
 NameTree::NameTree(Obj slot) : dict_(slot.StartDictionary()) {}
 
 NameTree& NameTree::Names(std::span<const Entry> entries) {
+    VVGRON_EXPECTS(std::ranges::adjacent_find(entries, [](const Entry& a, const Entry& b) {
+                       return a.key >= b.key;
+                   }) == entries.end());
     Array names = dict_.Key("Names").StartArray();
     for (const Entry& entry : entries) {
         names.Push().String(entry.key);
@@ -396,6 +400,7 @@ FontDescriptor& FontDescriptor::StemV(double width) {
 Differences::Differences(Obj slot) : array_(slot.StartArray()) {}
 
 Differences& Differences::Code(int code, std::string_view glyphName) {
+    VVGRON_EXPECTS(code >= next_);  // next_ is one past the previous code
     if (code != next_)
         array_.Push().Integer(code);
     array_.Push().Name(glyphName);

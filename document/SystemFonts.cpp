@@ -160,12 +160,14 @@ FaceDescriptor ReadDescriptor(FT_Face face, const TT_OS2& os2, FontStyle style) 
     d.descent = -os2.usWinDescent * scale;
     // The cap height entered the OS/2 table in version 2; older faces give their ascender.
     d.capHeight = (os2.version >= 2 ? os2.sCapHeight : face->ascender) * scale;
-    d.bboxLeft = face->bbox.xMin * scale;
-    d.bboxBottom = face->bbox.yMin * scale;
-    d.bboxRight = face->bbox.xMax * scale;
-    d.bboxTop = face->bbox.yMax * scale;
+    // FreeType's FT_Pos and FT_Fixed are longs; font units and 16.16 angles are exact in a
+    // double.
+    d.bboxLeft = static_cast<double>(face->bbox.xMin) * scale;
+    d.bboxBottom = static_cast<double>(face->bbox.yMin) * scale;
+    d.bboxRight = static_cast<double>(face->bbox.xMax) * scale;
+    d.bboxTop = static_cast<double>(face->bbox.yMax) * scale;
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
-    d.italicAngle = post != nullptr ? post->italicAngle / 65536.0 : 0.0;
+    d.italicAngle = post != nullptr ? static_cast<double>(post->italicAngle) / 65536.0 : 0.0;
     d.stemV = style == FontStyle::Bold ? kStemVBold : kStemVRegular;
     return d;
 }
@@ -175,7 +177,7 @@ FaceTable ReadAdvances(FT_Face face, FaceTable table) {
     const auto advanceOf = [&](FT_UInt glyph) {
         FT_Fixed advance = 0;
         FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
-        return advance * scale;
+        return static_cast<double>(advance) * scale;
     };
     FT_UInt glyph = 0;
     for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0;

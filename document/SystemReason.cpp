@@ -1,7 +1,6 @@
 #include "SystemReason.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace vvgron {
@@ -32,6 +31,18 @@ constexpr Reason kReasons[] = {
     {ENFILE, "открыто слишком много файлов"},
     {ENOMEM, "недостаточно памяти"},
     {EINVAL, "недопустимое имя файла"},
+    {EILSEQ, "файловая система не допускает такого имени файла"},
+    {EEXIST, "файл или папка с таким именем уже существует"},
+    {ENOTEMPTY, "папка не пуста"},
+    {EMLINK, "в папке или у файла слишком много ссылок"},
+    {EAGAIN, "ресурс временно недоступен; повторите попытку позже"},
+    {EINTR, "операция прервана"},
+    {EOPNOTSUPP, "файловая система не поддерживает эту операцию"},
+    {ENXIO, "устройство недоступно"},
+    {ENODEV, "устройство недоступно"},
+    {ETIMEDOUT, "истекло время ожидания ответа от носителя (например, сетевого диска)"},
+    {ENOTCONN, "нет связи с носителем (например, сетевым диском)"},
+    {ESTALE, "файл на сетевом диске больше не доступен; откройте папку заново"},
 };
 
 }  // namespace
@@ -41,7 +52,10 @@ std::string SystemReason(int errorNumber) {
         if (reason.errorNumber == errorNumber)
             return std::string(reason.text);
     }
-    return std::strerror(errorNumber);
+    if (errorNumber == 0)
+        return "причина не сообщена системой";  // a failure that set no errno
+    // The system's own text would be in the system's language, so only the number is given.
+    return "системная ошибка " + std::to_string(errorNumber);
 }
 
 }  // namespace vvgron

@@ -5,9 +5,10 @@
 
 namespace vvgron {
 
-// The reason for `errorNumber` (an errno value) in Russian for the failures a save can meet
-// (a missing or read-only folder, a full disk, a refused access ...), so that the message
-// does not depend on the system's language; other values give the system's own text.
+// The reason for `errorNumber` (an errno value) in Russian for the failures a save, an open or
+// the making of a folder can meet (a missing or read-only folder, a full disk, a refused
+// access, a lost network drive ...), so that the message does not depend on the system's
+// language; any other value gives «системная ошибка N», never the system's own text.
 std::string SystemReason(int errorNumber);
 
 }  // namespace vvgron

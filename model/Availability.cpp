@@ -3,6 +3,8 @@
 namespace vvgron {
 
 const AvailabilityRule* RuleAgainst(int parameter, int option, const CheckedOptions& checked) {
+    VVGRON_EXPECTS(0 <= parameter && parameter < kParameterCount);
+    VVGRON_EXPECTS(0 <= option && option < kMaxOptionCount);
     for (const AvailabilityRule& rule : AvailabilityRules) {
         if (rule.target != parameter || (rule.ruled & (1u << option)) == 0)
             continue;

@@ -7,15 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "Check.h"
 #include "ConstUnit.h"
 
 namespace vvgron {
 
 // A set of option indices of one parameter: bit i stands for option i.
 using OptionSet = unsigned;
+static_assert(kMaxOptionCount <= 32, "an OptionSet holds a bit for every option");
 
 // Options first..last. Precondition: 0 <= first <= last < kMaxOptionCount.
 constexpr OptionSet OptionRange(int first, int last) {
+    VVGRON_EXPECTS(0 <= first && first <= last && last < kMaxOptionCount);
     OptionSet set = 0;
     for (int i = first; i <= last; ++i) set |= 1u << i;
     return set;
@@ -53,7 +56,8 @@ using CheckedOptions = std::array<int, kParameterCount>;
 
 // The first row of AvailabilityRules that rules option `option` of `parameter` out under
 // `checked`, or nullptr when the option is available. Options of parameters that no row
-// rules are always available. Preconditions: 0 <= parameter < kParameterCount, 0 <= option.
+// rules are always available. Preconditions: 0 <= parameter < kParameterCount,
+// 0 <= option < kMaxOptionCount.
 const AvailabilityRule* RuleAgainst(int parameter, int option, const CheckedOptions& checked);
 
 // Why option `option` of `parameter` is unavailable under `checked`, naming the ruling

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Check.h"
 #include "Utf8.h"
 
 namespace vvgron {
@@ -140,6 +141,13 @@ std::vector<std::vector<int>> FittingOptions(const OrderCodePart& part, std::str
     return fits;
 }
 
+// Whether every entry of `s` is an option of its parameter.
+bool HoldsOptions(const SelectionState& s) {
+    return std::ranges::all_of(ParameterCatalogue, [&](const Parameter& parameter) {
+        return 0 <= s[parameter.index] && s[parameter.index] < parameter.optionCount();
+    });
+}
+
 std::string CaptionsOf(const OrderCodePart& part) {
     std::string captions = Quoted(ParameterCatalogue[part.parameters[0]].caption);
     if (part.parameterCount == 2)
@@ -150,6 +158,7 @@ std::string CaptionsOf(const OrderCodePart& part) {
 }  // namespace
 
 ComposedCodes ComposeCodes(const SelectionState& s) {
+    VVGRON_EXPECTS(HoldsOptions(s));
     ComposedCodes codes;
     for (const OrderCodePart& part : kLayout) {
         codes.orderCode.append(part.piece ? part.piece(s) : part.constant);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Check.h"
+
 namespace vvgron {
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
@@ -56,6 +58,7 @@ void AppendUtf8(std::string& out, char32_t c);
 // The code point at text[pos], advancing pos past it; a malformed sequence gives U+FFFD and
 // advances one byte, as DecodeUtf8 does. Precondition: pos < text.size().
 inline char32_t DecodeUtf8At(std::string_view text, std::size_t& pos) {
+    VVGRON_EXPECTS(pos < text.size());
     char32_t c;
     if (utf8_detail::DecodeOne(text, pos, c))
         return c;

@@ -40,15 +40,15 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 InputOutcome RenderInput(const std::string& input, const std::string& output,
                          const MetricsLoader& loadMetrics, PendingFolderSyncs* pending) {
     InputOutcome outcome;
-    std::string bytes;
-    if (const std::optional<int> error = ReadWholeFile(input, bytes)) {
+    const Result<std::string> bytes = ReadWholeFile(input);
+    if (!bytes) {
         outcome.status = kExitBadInput;
         outcome.message =
-            "не удалось прочитать файл ответов «" + input + "»: " + SystemReason(*error);
+            "не удалось прочитать файл ответов «" + input + "»: " + bytes.error().message;
         outcome.namesInput = true;
         return outcome;
     }
-    const Result<Answers> answers = ReadQuestionnaireInput(bytes);
+    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value());
     if (!answers) {
         outcome.status = kExitBadInput;
         outcome.message = answers.error().message;

@@ -1,5 +1,9 @@
 // Opening a saved questionnaire in the window: by the open button, by a drop, and the
 // questions and refusals around it; a saved window reopens to the same questionnaire.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include <QLineEdit>
@@ -204,6 +208,21 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
         {"a selection the rules refuse",
          write("refused.json", R"({"selections": {"PhaseDistance": "150 mm", "RatedCurrent": 3}})"),
          "выбор «PhaseDistance»"},
+        // Opened as a file, a named pipe without a writer would hold the window forever.
+        {"named pipe",
+         [&] {
+             const std::string path = (temp / "f.pdf").string();
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             return path;
+         }(),
+         "это именованный канал, а не обычный файл"},
+        {"sparse file of 4 GiB",
+         [&] {
+             const std::string path = write("sparse.pdf", "");
+             std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
+             return path;
+         }(),
+         "файл больше 32 МиБ"},
     };
     Click(RatedCurrent, 2);
     Child<QLineEdit>("Edit3")->setText(QStringLiteral("Наша организация"));

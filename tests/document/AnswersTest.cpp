@@ -204,5 +204,66 @@ TEST(AnswersFormat, SelectionsInCatalogueOrderThenClicks) {
     EXPECT_EQ(questionnaire.Selection()[TerminalDistance], 0);
 }
 
+std::string Repeated(std::string_view part, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+// Arrays nested under `key` so that, with the file's own object, `depth` values nest.
+std::string NestedUnder(std::string_view key, std::size_t depth) {
+    return "{\"" + std::string(key) + "\": " + Repeated("[", depth - 1) + Repeated("]", depth - 1) +
+           "}";
+}
+
+// What no answers file holds is refused before a value is built, naming the place and the
+// limit; a nested value is never copied into a message. Values right at a limit are read.
+TEST(AnswersFormat, RefusesWhatNoAnswersFileHolds) {
+    const std::string tooDeep =
+        "массивы и объекты вложены глубже 8 уровней — больше, чем бывает в файле ответов";
+    const std::string tooMany =
+        "в файле больше 100000 значений — больше, чем бывает в файле ответов";
+    const std::string zeros = Repeated("0,", 99998);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nesting one beyond the limit", NestedUnder("format", 9),
+         "ключ «format»: " + Repeated("элемент №1: ", 7) + tooDeep + " (строка 1, столбец 19)"},
+        {"nesting at the limit", NestedUnder("format", 8),
+         "ключ «format»: неизвестный формат (массив), ожидается «vvgron-questionnaire»"},
+        {"nesting of 100000 under the version", NestedUnder("version", 100000),
+         "ключ «version»: " + Repeated("элемент №1: ", 7) + tooDeep + " (строка 1, столбец 20)"},
+        {"nesting in a click",
+         R"({"clicks": [{"parameter": 0, "option": {"a": [[[[{"b": 1}]]]]}}]})",
+         "щелчок №1: ключ «option»: ключ «a»: " + Repeated("элемент №1: ", 4) + tooDeep +
+             " (строка 1, столбец 50)"},
+        {"one value beyond the limit", R"({"extra": [)" + zeros + "0,0]}",
+         "ключ «extra»: элемент №99999: " + tooMany},
+        {"values at the limit", R"({"extra": [)" + zeros.substr(0, zeros.size() - 1) + "]}",
+         "неизвестный ключ «extra»"},
+        {"bytes after a NUL", std::string("{\"quantity\": 3}\0junk{{", 22),
+         "файл ответов: за значением JSON следуют лишние байты (строка 1, столбец 16)"},
+        {"a NUL after white space", std::string("{}\n\0", 4),
+         "файл ответов: за значением JSON следуют лишние байты (строка 2, столбец 1)"},
+        {"an object as the version", R"({"version": {"major": [1]}})",
+         "ключ «version»: неизвестная версия (объект)"},
+        {"a parameter by an unknown name",
+         R"({"clicks": [{"parameter": "Rated\"Current", "option": 0}]})",
+         "щелчок №1: неизвестный параметр «Rated\"Current»"},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = ParseAnswers(c.text);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().message, c.message) << c.name;
+    }
+
+    const Result<Answers> spaced = ParseAnswers("{\"quantity\": 3}\n\t \r\n");
+    ASSERT_TRUE(spaced) << spaced.error().message;
+    EXPECT_EQ(spaced.value().form.quantity, 3);
+}
+
 }  // namespace
 }  // namespace vvgron

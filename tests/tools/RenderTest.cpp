@@ -1,7 +1,12 @@
 // The headless renderer as a batch user meets it: answers in, codes and exit status out.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +361,21 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
     const std::string answers = "'" + (dir_ / "answers.json").string() + "'";
     std::ofstream(dir_ / "answers.json") << "{}";
     const std::string err = " 2> '" + (dir_ / "err").string() + "'";
+    const auto path = [this](const char* name) { return (dir_ / name).string(); };
+    ASSERT_EQ(mkfifo(path("pipe.pdf").c_str(), 0600), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path("socket").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(listening);
+    std::ofstream(path("beyond.json"));
+    fs::resize_file(path("beyond.json"), vvgron::kMaxInputBytes + 1);
+    std::ofstream(path("sparse.pdf"));
+    fs::resize_file(path("sparse.pdf"), std::uintmax_t{4} << 30);
+    std::ofstream(path("at-limit.json"), std::ios::binary)
+        << std::string(vvgron::kMaxInputBytes - 2, ' ') << "{}";
+    const std::string tooLarge = "файл больше 32 МиБ — больше, чем бывает у файла ответов";
     struct Case {
         const char* name;
         std::string command;
@@ -370,6 +390,20 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
              "»: по этому пути находится папка"},
         {"folder on standard input", renderer + " - < '" + dir_.string() + "' > /dev/null" + err, 2,
          "по этому пути находится папка"},
+        // A named pipe would block the open without a writer: the time limit shows the wait.
+        {"named pipe", "timeout 10 " + renderer + " " + ShellQuoted(path("pipe.pdf")) + err, 2,
+         "«" + path("pipe.pdf") + "»: это именованный канал, а не обычный файл"},
+        {"socket", renderer + " " + ShellQuoted(path("socket")) + err, 2,
+         "«" + path("socket") + "»: это сокет, а не обычный файл"},
+        {"device", renderer + " /dev/zero" + err, 2,
+         "«/dev/zero»: это устройство, а не обычный файл"},
+        {"endless standard input", renderer + " - < /dev/zero" + err, 2, "«-»: " + tooLarge},
+        {"one byte beyond the limit", renderer + " " + ShellQuoted(path("beyond.json")) + err, 2,
+         tooLarge},
+        {"sparse file of 4 GiB", renderer + " " + ShellQuoted(path("sparse.pdf")) + err, 2,
+         tooLarge},
+        {"file at the limit",
+         renderer + " " + ShellQuoted(path("at-limit.json")) + " > /dev/null" + err, 0, ""},
         {"full standard output, JSON", renderer + " " + answers + " --json > /dev/full" + err, 1,
          "не удалось вывести результат: на диске нет свободного места"},
         {"full standard output, text", renderer + " " + answers + " > /dev/full" + err, 1,
@@ -497,6 +531,14 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
              return ShellQuoted((dir_ / "empty.pdf").string());
          }(),
          "в PDF нет вложенного файла questionnaire.json"},
+        {"PDF rewritten with object streams",
+         [&] {
+             const std::string out = ShellQuoted((dir_ / "streams.pdf").string());
+             RunCommand("qpdf --object-streams=generate " + saved + " " + out);
+             return out;
+         }(),
+         "PDF хранит таблицу ссылок в сжатом потоке (так его пересохраняют другие программы), а "
+         "программа читает только PDF с обычной таблицей ссылок"},
         {"PDF cut in half", Write("half.pdf", bytes.substr(0, bytes.size() / 2)),
          "файл повреждён: его не удаётся прочитать как PDF"},
         {"PDF header and nothing else", Write("garbage.pdf", "%PDF-1.5\nnothing here"),
@@ -520,6 +562,27 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
         EXPECT_TRUE(run.out.empty()) << c.name;
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << c.name << ": " << run.err;
     }
+}
+
+// Memory that runs out while qpdf reads a PDF is said to be the reason, not a damaged file. A
+// PDF within the input limit can still take qpdf 130 times its size: here a trailer of 4
+// million numbers, read with a quarter of what qpdf would need.
+TEST_F(Renderer, MemoryRunningOutIsTheReasonGiven) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
+#endif
+    std::string numbers = "[";
+    for (int i = 0; i < 4'000'000; ++i) numbers += "0 ";
+    const std::string body = "%PDF-1.5\n1 0 obj\n<</Type/Catalog>>\nendobj\n";
+    const std::string pdf = body + "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \n" +
+                            "trailer\n<</Size 2/Root 1 0 R/Numbers " + numbers +
+                            "]>>\nstartxref\n" + std::to_string(body.size()) + "\n%%EOF\n";
+    const std::string input = Write("numbers.pdf", pdf);
+    const RunResult run =
+        RunCommand("ulimit -v 300000; " + ShellQuoted(ProgramPath("vvgron-render")) + " " + input);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("недостаточно памяти, чтобы прочитать PDF"), std::string::npos)
+        << run.err;
 }
 
 // A batch renders every input it can, in order, and its status tells the worst that happened.

@@ -1,0 +1,100 @@
+// The stated preconditions as the checked builds hold them: a broken one aborts naming its
+// condition, instead of reading past a table or writing objects that a reader misreads.
+#include "Check.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Availability.h"
+#include "Codes.h"
+#include "Error.h"
+#include "PdfObjects.h"
+#include "Utf8.h"
+
+namespace vvgron {
+namespace {
+
+#if defined(VVGRON_CHECKS) && VVGRON_CHECKS
+constexpr bool kChecked = true;
+#else
+constexpr bool kChecked = false;
+#endif
+
+void ComposeWithAnOptionPastItsList() {
+    SelectionState selection{};
+    selection[RatedCurrent] =
+        static_cast<std::int8_t>(ParameterCatalogue[RatedCurrent].optionCount());
+    static_cast<void>(ComposeCodes(selection));
+}
+
+void DecodeAtTheEnd() {
+    std::size_t pos = 2;
+    static_cast<void>(DecodeUtf8At("ab", pos));
+}
+
+void RuleAgainstAParameterPastTheCatalogue() {
+    static_cast<void>(RuleAgainst(kParameterCount, 0, CheckedOptions{}));
+}
+
+void RuleAgainstAnOptionPastTheSets() {
+    static_cast<void>(RuleAgainst(PhaseDistance, kMaxOptionCount, CheckedOptions{}));
+}
+
+void ValueOfAnError() {
+    const Result<int> result(Error{"нет"});
+    static_cast<void>(result.value());
+}
+
+void ErrorOfAValue() {
+    const Result<int> result(1);
+    static_cast<void>(result.error());
+}
+
+void DifferencesWithAFallingCode() {
+    pdf::PdfWriter writer;
+    pdf::Encoding encoding(writer.IndirectObject(writer.AllocateRef()));
+    encoding.StartDifferences().Code(0x81, "afii10052").Code(0x80, "afii10051");
+}
+
+void NameTreeWithKeysOutOfOrder() {
+    pdf::PdfWriter writer;
+    const pdf::Ref file = writer.AllocateRef();
+    const std::array<pdf::NameTree::Entry, 2> entries{{{"b.json", file}, {"a.json", file}}};
+    pdf::NameDictionary names(writer.IndirectObject(writer.AllocateRef()));
+    names.StartEmbeddedFiles().Names(entries);
+}
+
+TEST(PreconditionDeathTest, BrokenOneAbortsNamingItsCondition) {
+    if (!kChecked)
+        GTEST_SKIP() << "built without VVGRON_CHECKS";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        void (*broken)();
+        const char* condition;  // a regular expression for its start
+    };
+    const Case cases[] = {
+        {"an option past its parameter's list", ComposeWithAnOptionPastItsList,
+         "HoldsOptions\\(s\\)"},
+        {"a code point read at the end of the text", DecodeAtTheEnd, "pos < text\\.size\\(\\)"},
+        {"a parameter past the catalogue", RuleAgainstAParameterPastTheCatalogue,
+         "0 <= parameter && parameter < kParameterCount"},
+        {"an option past what an option set holds", RuleAgainstAnOptionPastTheSets,
+         "0 <= option && option < kMaxOptionCount"},
+        {"the value of a failed result", ValueOfAnError, "ok\\(\\)"},
+        {"the error of a good result", ErrorOfAValue, "!ok\\(\\)"},
+        {"a /Differences code that does not rise", DifferencesWithAFallingCode, "code >= next_"},
+        {"name tree keys out of byte order", NameTreeWithKeysOutOfOrder,
+         "std::ranges::adjacent_find"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(c.broken(), std::string("precondition broken: ") + c.condition) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vvgron
