@@ -1,4 +1,4 @@
-#include "MainFrm.h"
+#include "app/MainFrm.h"
 
 #include <exception>
 #include <span>
@@ -23,11 +23,13 @@
 #include <QStyle>
 #include <QUrl>
 
-#include "FormFields.h"
-#include "OptionListWidget.h"
-#include "SavedQuestionnaire.h"
-#include "SystemReason.h"
-#include "Utf8.h"
+#include "answers/SavedQuestionnaire.h"
+#include "app/OptionListWidget.h"
+#include "model/FormFields.h"
+#include "model/Utf8.h"
+#include "system/InputFile.h"
+#include "system/PdfAttachment.h"
+#include "system/SystemReason.h"
 
 // A static library registers its resources itself; this must stand outside any namespace.
 static void InitAppResources() {
@@ -593,7 +595,7 @@ bool MainForm::OpenFileOnce(const std::string& path) {
     const Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
         return refuse(bytes.error().message);
-    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value());
+    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value(), ReadPdfAttachment);
     if (!answers)
         return refuse(answers.error().message);
     // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.

@@ -10,10 +10,10 @@
 
 #include <QWidget>
 
-#include "Answers.h"
-#include "FormFields.h"
-#include "Questionnaire.h"
-#include "SaveFlow.h"
+#include "answers/Answers.h"
+#include "app/SaveFlow.h"
+#include "model/FormFields.h"
+#include "model/Questionnaire.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "OptionListAccessible.h"
+#include "app/OptionListAccessible.h"
 
 #include <vector>
 
@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "OptionList.h"
-#include "OptionListWidget.h"
+#include "app/OptionListWidget.h"
+#include "model/OptionList.h"
 
 namespace vvgron {
 namespace {

@@ -1,4 +1,4 @@
-#include "OptionListWidget.h"
+#include "app/OptionListWidget.h"
 
 #include <algorithm>
 
@@ -12,8 +12,8 @@
 #include <QStyleOptionButton>
 #include <QToolTip>
 
-#include "OptionList.h"
-#include "OptionListAccessible.h"
+#include "app/OptionListAccessible.h"
+#include "model/OptionList.h"
 
 namespace vvgron {
 namespace {

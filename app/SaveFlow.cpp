@@ -1,4 +1,4 @@
-#include "SaveFlow.h"
+#include "app/SaveFlow.h"
 
 #include <exception>
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "Questionnaire.h"
-#include "QuestionnaireDocument.h"
+#include "model/Questionnaire.h"
+#include "system/SaveQuestionnaire.h"
 
 class QProgressDialog;
 class QWidget;

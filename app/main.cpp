@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "CommandLine.h"
-#include "MainFrm.h"
-#include "SystemReason.h"
-#include "Translations.h"
+#include "app/CommandLine.h"
+#include "app/MainFrm.h"
+#include "app/Translations.h"
+#include "system/SystemReason.h"
 
 namespace {
 

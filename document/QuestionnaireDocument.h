@@ -1,5 +1,6 @@
-// Saving, shared by the window and the headless renderer: the questionnaire's state becomes the report data, the report data the built document, and the
-// built document the file. The window adds only its dialogs and its progress window.
+// The questionnaire as a document: its state becomes the report data and the report data the
+// laid-out pages with the answers they carry. Writing the bytes is pdf/PdfDocument.h; writing the
+// file, with the system's fonts, compressor and stamp, is system/SaveQuestionnaire.h.
 #pragma once
 
 #include <functional>
@@ -8,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Error.h"
-#include "FontMetrics.h"
-#include "Page.h"
-#include "PdfDocument.h"
-#include "Questionnaire.h"
-#include "ReportData.h"
-#include "SafeFile.h"
-#include "SystemFonts.h"
+#include "model/Error.h"
+#include "model/Questionnaire.h"
+#include "report/FontMetrics.h"
+#include "report/Page.h"
+#include "report/ReportData.h"
 
 namespace vvgron {
 
@@ -30,48 +28,13 @@ using MetricsLoader = std::function<Result<std::shared_ptr<const FontMetrics>>()
 
 // Resolves the fonts and lays the pages out; the file will carry `answers`. Fails only when no
 // usable face stands for Arial.
-Result<BuiltDocument> BuildQuestionnaireDocument(
-    const ReportData& data, std::string answers,
-    const MetricsLoader& loadMetrics = LoadArialMetrics);
+Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data, std::string answers,
+                                                 const MetricsLoader& loadMetrics);
 
 // Refuses a text longer than its field's limit (CheckFieldLengths) rather than cut it; then
 // binds the questionnaire's selection and form and builds as above with the answers that
 // reopen the questionnaire as it stands (AnswersOf, SerialiseAnswers).
-Result<BuiltDocument> BuildQuestionnaireDocument(
-    const Questionnaire& questionnaire, const MetricsLoader& loadMetrics = LoadArialMetrics);
-
-// Writes the PDF and replaces the file at `path` with it; an existing file is left untouched
-// when writing fails. The error names the file and the system's reason. The PDF is written
-// into the calling thread's buffers, kept from one file to the next. With `pending` the
-// folder's sync is left to it (see ReplaceFileContents).
-std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const std::string& path,
-                                            const PageProgress& progress = {},
-                                            PendingFolderSyncs* pending = nullptr);
-
-// What a save asks of its caller between the steps.
-struct SaveSteps {
-    // Asked once the document is built: the path to write, or nothing to end the save without
-    // an error. Required.
-    std::function<std::optional<std::string>()> chooseFile;
-    // Called before page `page` (1-based) of `pageCount` is written; may be empty.
-    std::function<void(int page, int pageCount)> showProgress;
-    // Called once the writing has ended, whether it succeeded or not; may be empty.
-    std::function<void()> endProgress;
-    MetricsLoader loadMetrics = LoadArialMetrics;
-    // Where a batch gathers the folders to sync once at its end; null for a save on its own,
-    // which syncs the folder before it returns.
-    PendingFolderSyncs* pendingFolderSyncs = nullptr;
-};
-
-struct SaveOutcome {
-    std::optional<Error> error;  // of the build or the write; nothing after a success or a cancel
-    bool written = false;        // the file at `path` holds the new document
-    std::string path;            // the path chosen; empty when the save ended before the choice
-    std::size_t pageCount = 0;   // of the built document; 0 when the build failed
-};
-
-// The whole save: builds the document from the questionnaire first (so that it shows it as it
-// was when the save began), then asks for the file and writes it.
-SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const SaveSteps& steps);
+Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionnaire,
+                                                 const MetricsLoader& loadMetrics);
 
 }  // namespace vvgron

@@ -1,4 +1,4 @@
-#include "Availability.h"
+#include "model/Availability.h"
 
 namespace vvgron {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "Check.h"
-#include "ConstUnit.h"
+#include "model/Catalogue.h"
+#include "model/Check.h"
 
 namespace vvgron {
 

@@ -1,10 +1,10 @@
-#include "Codes.h"
+#include "model/Codes.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Check.h"
-#include "Utf8.h"
+#include "model/Check.h"
+#include "model/Utf8.h"
 
 namespace vvgron {
 namespace {

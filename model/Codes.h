@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "ConstUnit.h"
-#include "SelectionState.h"
+#include "model/Catalogue.h"
+#include "model/SelectionState.h"
 
 namespace vvgron {
 

@@ -1,6 +1,6 @@
-#include "FormFields.h"
+#include "model/FormFields.h"
 
-#include "Utf8.h"
+#include "model/Utf8.h"
 
 namespace vvgron {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ConstUnit.h"
+#include "model/Catalogue.h"
 
 namespace vvgron {
 
@@ -43,7 +43,7 @@ enum class FieldKind { SingleLine, MultiLine, Number };
 
 struct FormFieldRow {
     FormField field;
-    std::string_view key;  // in the answers file
+    std::string_view key;    // in the answers file
     std::string_view label;  // as the window shows it (the hidden order code: its accessible name)
     FieldKind kind;
     std::string Form::*text;  // where the form holds it; nullptr for the number

@@ -1,4 +1,4 @@
-#include "OptionList.h"
+#include "model/OptionList.h"
 
 #include <algorithm>
 

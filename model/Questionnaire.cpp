@@ -1,9 +1,9 @@
-#include "Questionnaire.h"
+#include "model/Questionnaire.h"
 
 #include <utility>
 
-#include "Availability.h"
-#include "Codes.h"
+#include "model/Availability.h"
+#include "model/Codes.h"
 
 namespace vvgron {
 namespace {

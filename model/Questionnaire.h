@@ -9,24 +9,24 @@
 #include <string>
 #include <string_view>
 
-#include "ConstUnit.h"
-#include "FormFields.h"
-#include "OptionList.h"
-#include "SelectionState.h"
+#include "model/Catalogue.h"
+#include "model/FormFields.h"
+#include "model/OptionList.h"
+#include "model/SelectionState.h"
 
 namespace vvgron {
 
 // One thing that an operation changed, reported at once, before the operation goes on.
 struct QuestionnaireChange {
     enum class Kind {
-        Checked,       // `parameter`'s checked option; Selection() and the codes follow
-        Enabled,       // the enabled flag of `option` of `parameter`
-        CurrentItem,   // `parameter`'s current item
-        Codes,         // OrderCode and Designation of Fields() were recomposed
-        MemoShown,     // MemoVisible() changed
-        MemoFocus,     // the memo is to take the input focus with all of its text selected
-        Text,          // the text of form field `field` was set
-        Quantity,      // the form's quantity was set
+        Checked,      // `parameter`'s checked option; Selection() and the codes follow
+        Enabled,      // the enabled flag of `option` of `parameter`
+        CurrentItem,  // `parameter`'s current item
+        Codes,        // OrderCode and Designation of Fields() were recomposed
+        MemoShown,    // MemoVisible() changed
+        MemoFocus,    // the memo is to take the input focus with all of its text selected
+        Text,         // the text of form field `field` was set
+        Quantity,     // the form's quantity was set
     };
     Kind kind;
     int parameter = -1;  // Checked, Enabled, CurrentItem

@@ -1,8 +1,8 @@
 // The availability rules that keep the option lists consistent after every click.
 #include <algorithm>
 
-#include "Availability.h"
-#include "Questionnaire.h"
+#include "model/Availability.h"
+#include "model/Questionnaire.h"
 
 namespace vvgron {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ConstUnit.h"
+#include "model/Catalogue.h"
 
 namespace vvgron {
 

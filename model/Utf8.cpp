@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "model/Utf8.h"
 
 namespace vvgron {
 std::u32string DecodeUtf8(std::string_view text) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Check.h"
+#include "model/Check.h"
 
 namespace vvgron {
 

@@ -1,15 +1,17 @@
-#include "Batch.h"
+#include "tools/Batch.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include "Answers.h"
-#include "QuestionnaireDocument.h"
-#include "SavedQuestionnaire.h"
-#include "SystemReason.h"
-#include "Utf8.h"
+#include "answers/Answers.h"
+#include "answers/SavedQuestionnaire.h"
+#include "model/Utf8.h"
+#include "system/InputFile.h"
+#include "system/PdfAttachment.h"
+#include "system/SaveQuestionnaire.h"
+#include "system/SystemReason.h"
 
 namespace vvgron {
 namespace {
@@ -48,7 +50,7 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         outcome.namesInput = true;
         return outcome;
     }
-    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value());
+    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value(), ReadPdfAttachment);
     if (!answers) {
         outcome.status = kExitBadInput;
         outcome.message = answers.error().message;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QuestionnaireDocument.h"
+#include "system/SaveQuestionnaire.h"
 
 namespace vvgron {
 

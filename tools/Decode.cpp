@@ -1,8 +1,8 @@
-#include "Decode.h"
+#include "tools/Decode.h"
 
-#include "Answers.h"
-#include "Questionnaire.h"
-#include "Utf8.h"
+#include "answers/Answers.h"
+#include "model/Questionnaire.h"
+#include "model/Utf8.h"
 
 namespace vvgron {
 namespace {

@@ -1,6 +1,6 @@
-#include "OutputText.h"
+#include "tools/OutputText.h"
 
-#include "Utf8.h"
+#include "model/Utf8.h"
 
 namespace vvgron {
 namespace {

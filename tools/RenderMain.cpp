@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Batch.h"
-#include "Decode.h"
-#include "OutputText.h"
-#include "SystemReason.h"
-#include "Utf8.h"
+#include "model/Utf8.h"
+#include "system/SystemReason.h"
+#include "tools/Batch.h"
+#include "tools/Decode.h"
+#include "tools/OutputText.h"
 
 namespace {
 

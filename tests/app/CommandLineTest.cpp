@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <string>
 
-#include "CommandLine.h"
-#include "TestSupport.h"
+#include "app/CommandLine.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
-#include "Codes.h"
-#include "FormFields.h"
-#include "WindowFixture.h"
+#include "model/Codes.h"
+#include "model/FormFields.h"
+#include "tests/app/WindowFixture.h"
 
 namespace vvgron {
 namespace {

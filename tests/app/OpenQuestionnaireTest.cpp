@@ -12,10 +12,10 @@
 #include <QSpinBox>
 #include <QUrl>
 
-#include "Answers.h"
-#include "SavedQuestionnaire.h"
-#include "TestSupport.h"
-#include "WindowFixture.h"
+#include "answers/Answers.h"
+#include "answers/SavedQuestionnaire.h"
+#include "tests/app/WindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace vvgron {
 namespace {

@@ -1,4 +1,4 @@
-#include "OptionListAccessible.h"
+#include "app/OptionListAccessible.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <QMetaEnum>
 #include <QToolTip>
 
-#include "Codes.h"
-#include "WindowFixture.h"
+#include "model/Codes.h"
+#include "tests/app/WindowFixture.h"
 
 namespace vvgron {
 namespace {

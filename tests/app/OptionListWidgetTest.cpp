@@ -1,4 +1,4 @@
-#include "OptionListWidget.h"
+#include "app/OptionListWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <QPaintEvent>
 #include <QTest>
 
-#include "OptionList.h"
-#include "WindowFixture.h"
+#include "model/OptionList.h"
+#include "tests/app/WindowFixture.h"
 
 namespace vvgron {
 namespace {

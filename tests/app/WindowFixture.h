@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "MainFrm.h"
-#include "OptionListWidget.h"
+#include "app/MainFrm.h"
+#include "app/OptionListWidget.h"
 
 namespace vvgron::testing_support {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Batch.h"
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "tools/Batch.h"
 
 namespace vvgron {
 namespace {

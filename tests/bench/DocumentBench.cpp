@@ -11,17 +11,25 @@
 #include <string_view>
 #include <vector>
 
-#include "Answers.h"
-#include "Layout.h"
-#include "PdfDocument.h"
-#include "Questionnaire.h"
-#include "QuestionnaireDocument.h"
-#include "ReportData.h"
-#include "TestSupport.h"
-#include "Utf8.h"
+#include "answers/Answers.h"
+#include "model/Questionnaire.h"
+#include "model/Utf8.h"
+#include "pdf/PdfDocument.h"
+#include "report/Layout.h"
+#include "report/ReportData.h"
+#include "system/FileStamp.h"
+#include "system/FlateEncoder.h"
+#include "system/SaveQuestionnaire.h"
+#include "tests/support/TestSupport.h"
 
 namespace vvgron {
 namespace {
+
+// The desktop's compressor, one per thread as every save has it.
+pdf::Compressor& Compressor() {
+    thread_local pdf::FlateEncoder encoder;
+    return encoder;
+}
 
 // Loaded once: resolving the fonts is not part of a save's cost.
 const FontMetrics& Metrics() {
@@ -75,8 +83,9 @@ void SaveInMemory(benchmark::State& state, const Questionnaire& questionnaire) {
     for (auto _ : state) {
         const Result<BuiltDocument> document =
             BuildQuestionnaireDocument(questionnaire, LoadedMetrics);
-        const Result<std::string> pdf = WriteQuestionnairePdf(
-            document.value().pages, *document.value().metrics, document.value().answers);
+        const Result<std::string> pdf =
+            WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
+                                  document.value().answers, Compressor(), FreshFileStamp().value());
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         bytes = pdf ? pdf.value().size() : 0;
@@ -389,7 +398,8 @@ void BM_LongNote(benchmark::State& state) {
     std::size_t pages = 0, bytes = 0;
     for (auto _ : state) {
         const std::vector<Page> laidOut = LayoutQuestionnaire(data, metrics);
-        const Result<std::string> pdf = WriteQuestionnairePdf(laidOut, metrics, answers);
+        const Result<std::string> pdf = WriteQuestionnairePdf(
+            laidOut, metrics, answers, Compressor(), FreshFileStamp().value());
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         pages = laidOut.size();
@@ -422,13 +432,15 @@ void BM_LongSpareParts(benchmark::State& state) {
     questionnaire.SetText(FormField::SpareParts, memo);
     std::size_t pages = 0, bytes = 0;
     for (auto _ : state) {
-        const Result<BuiltDocument> document = BuildQuestionnaireDocument(questionnaire, LoadedMetrics);
+        const Result<BuiltDocument> document =
+            BuildQuestionnaireDocument(questionnaire, LoadedMetrics);
         if (!document) {
             state.SkipWithError(document.error().message.c_str());
             break;
         }
-        const Result<std::string> pdf = WriteQuestionnairePdf(
-            document.value().pages, *document.value().metrics, document.value().answers);
+        const Result<std::string> pdf =
+            WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
+                                  document.value().answers, Compressor(), FreshFileStamp().value());
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         pages = document.value().pages.size();

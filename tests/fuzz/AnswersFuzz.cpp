@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Answers.h"
-#include "FuzzCheck.h"
-#include "Questionnaire.h"
-#include "SavedQuestionnaire.h"
-#include "Utf8.h"
+#include "answers/Answers.h"
+#include "answers/SavedQuestionnaire.h"
+#include "model/Questionnaire.h"
+#include "model/Utf8.h"
+#include "system/PdfAttachment.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vvgron;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto answers = ReadQuestionnaireInput(text);
+    const auto answers = ReadQuestionnaireInput(text, ReadPdfAttachment);
     if (!answers) {
         FuzzCheck(!answers.error().message.empty(), "a refusal says why");
         return 0;

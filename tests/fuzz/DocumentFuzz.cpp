@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Answers.h"
-#include "DocumentInput.h"
-#include "FuzzCheck.h"
-#include "PdfCrossReferences.h"
-#include "Questionnaire.h"
-#include "SavedQuestionnaire.h"
+#include "answers/Answers.h"
+#include "answers/SavedQuestionnaire.h"
+#include "model/Questionnaire.h"
+#include "system/PdfAttachment.h"
+#include "tests/fuzz/DocumentInput.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/PdfCrossReferences.h"
 
 // Resolves the faces before the first input, so that fontconfig's one-off allocations are not
 // taken for a leak of that input.
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(!CrossReferenceFault(saved.value().pdf).has_value(),
               "the cross-references are sound");
 
-    const auto answers = ReadQuestionnaireInput(saved.value().pdf);
+    const auto answers = ReadQuestionnaireInput(saved.value().pdf, ReadPdfAttachment);
     FuzzCheck(answers.ok() || !WindowCouldHold(saved.value().fields), "the saved file reopens");
     if (!answers.ok())
         return 0;

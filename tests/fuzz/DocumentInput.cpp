@@ -1,16 +1,18 @@
-#include "DocumentInput.h"
+#include "tests/fuzz/DocumentInput.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include "Answers.h"
-#include "PdfDocument.h"
-#include "Questionnaire.h"
-#include "QuestionnaireDocument.h"
-#include "SystemFonts.h"
-#include "Utf8.h"
+#include "answers/Answers.h"
+#include "model/Questionnaire.h"
+#include "model/Utf8.h"
+#include "pdf/PdfDocument.h"
+#include "system/FileStamp.h"
+#include "system/FlateEncoder.h"
+#include "system/SaveQuestionnaire.h"
+#include "system/SystemFonts.h"
 
 namespace vvgron {
 namespace {
@@ -60,8 +62,12 @@ Result<SavedInput> SaveFromInput(std::string_view input) {
     auto document = BuildQuestionnaireDocument(questionnaire, CachedMetrics);
     if (!document)
         return document.error();
+    const Result<FileStamp> stamp = FreshFileStamp();
+    if (!stamp)
+        return stamp.error();
+    pdf::FlateEncoder compressor;
     auto pdf = WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
-                                     document.value().answers);
+                                     document.value().answers, compressor, stamp.value());
     if (!pdf)
         return pdf.error();
     return SavedInput{std::move(pdf.value()), questionnaire.Fields(), questionnaire.Selection()};

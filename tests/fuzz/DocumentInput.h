@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "Error.h"
-#include "FormFields.h"
-#include "SelectionState.h"
+#include "model/Error.h"
+#include "model/FormFields.h"
+#include "model/SelectionState.h"
 
 namespace vvgron {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "DocumentInput.h"
-#include "PdfCrossReferences.h"
-#include "TestSupport.h"
+#include "tests/fuzz/DocumentInput.h"
+#include "tests/fuzz/PdfCrossReferences.h"
+#include "tests/support/TestSupport.h"
 
 namespace vvgron {
 namespace {

@@ -1,4 +1,4 @@
-#include "PdfCrossReferences.h"
+#include "tests/fuzz/PdfCrossReferences.h"
 
 #include <algorithm>
 #include <cctype>

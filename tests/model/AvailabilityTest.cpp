@@ -1,10 +1,10 @@
-#include "Availability.h"
+#include "model/Availability.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "Questionnaire.h"
+#include "model/Questionnaire.h"
 
 namespace vvgron {
 namespace {

@@ -1,6 +1,6 @@
 // The stated preconditions as the checked builds hold them: a broken one aborts naming its
 // condition, instead of reading past a table or writing objects that a reader misreads.
-#include "Check.h"
+#include "model/Check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "Availability.h"
-#include "Codes.h"
-#include "Error.h"
-#include "PdfObjects.h"
-#include "Utf8.h"
+#include "model/Availability.h"
+#include "model/Codes.h"
+#include "model/Error.h"
+#include "model/Utf8.h"
+#include "pdf/PdfObjects.h"
+#include "system/FlateEncoder.h"
 
 namespace vvgron {
 namespace {
@@ -55,13 +56,15 @@ void ErrorOfAValue() {
 }
 
 void DifferencesWithAFallingCode() {
-    pdf::PdfWriter writer;
+    pdf::FlateEncoder compressor;
+    pdf::PdfWriter writer(compressor);
     pdf::Encoding encoding(writer.IndirectObject(writer.AllocateRef()));
     encoding.StartDifferences().Code(0x81, "afii10052").Code(0x80, "afii10051");
 }
 
 void NameTreeWithKeysOutOfOrder() {
-    pdf::PdfWriter writer;
+    pdf::FlateEncoder compressor;
+    pdf::PdfWriter writer(compressor);
     const pdf::Ref file = writer.AllocateRef();
     const std::array<pdf::NameTree::Entry, 2> entries{{{"b.json", file}, {"a.json", file}}};
     pdf::NameDictionary names(writer.IndirectObject(writer.AllocateRef()));

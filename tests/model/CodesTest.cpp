@@ -1,9 +1,9 @@
-#include "Codes.h"
+#include "model/Codes.h"
 
 #include <gtest/gtest.h>
 
-#include "Questionnaire.h"
-#include "Utf8.h"
+#include "model/Questionnaire.h"
+#include "model/Utf8.h"
 
 namespace vvgron {
 namespace {

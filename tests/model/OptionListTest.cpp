@@ -1,4 +1,4 @@
-#include "OptionList.h"
+#include "model/OptionList.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +62,8 @@ TEST(OptionList, UserToggle) {
         bool toggles;
     };
     const Case cases[] = {
-        {"enabled, unchecked", 2, true},
-        {"the checked option", 0, false},
-        {"disabled", 1, false},
-        {"outside every item", 5, false},
-        {"no item", -1, false},
+        {"enabled, unchecked", 2, true},  {"the checked option", 0, false}, {"disabled", 1, false},
+        {"outside every item", 5, false}, {"no item", -1, false},
     };
     for (const Case& c : cases) {
         OptionList list(7, kOptions);

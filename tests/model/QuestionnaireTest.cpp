@@ -1,4 +1,4 @@
-#include "Questionnaire.h"
+#include "model/Questionnaire.h"
 
 #include <gtest/gtest.h>
 

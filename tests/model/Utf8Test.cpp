@@ -1,5 +1,5 @@
 // The text helpers' counts.
-#include "Utf8.h"
+#include "model/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ConstUnit.h"
-#include "Questionnaire.h"
-#include "SystemFonts.h"
+#include "model/Catalogue.h"
+#include "model/Questionnaire.h"
+#include "system/SystemFonts.h"
 
 namespace vvgron::testing_support {
 

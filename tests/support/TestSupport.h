@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "FontMetrics.h"
-#include "ReportData.h"
+#include "report/FontMetrics.h"
+#include "report/ReportData.h"
 
 namespace vvgron::testing_support {
 

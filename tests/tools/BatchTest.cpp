@@ -1,6 +1,6 @@
 // A batch's folder syncs: one per output folder at the end of the batch, and a failed one
 // reported as the batch's write failure naming the folder, with every file in place.
-#include "Batch.h"
+#include "tools/Batch.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "SavedQuestionnaire.h"
-#include "TestSupport.h"
+#include "answers/SavedQuestionnaire.h"
+#include "system/PdfAttachment.h"
+#include "tests/support/TestSupport.h"
 
 static bool gFailFolderSyncs = false;
 static int gFolderSyncs = 0;
@@ -92,7 +93,8 @@ TEST(Batch, SyncsEachOutputFolderOnceAtTheEnd) {
         for (const auto& entry : fs::directory_iterator(out))
             entries.insert(entry.path().filename().string());
         EXPECT_EQ(entries, written);
-        const auto reopened = ReadQuestionnaireInput(testing_support::ReadFile(out / "second.pdf"));
+        const auto reopened = ReadQuestionnaireInput(testing_support::ReadFile(out / "second.pdf"),
+                                                     ReadPdfAttachment);
         ASSERT_TRUE(reopened.ok()) << reopened.error().message;
         EXPECT_EQ(reopened.value().form.organisation, "second");
     }

@@ -1,5 +1,5 @@
 // The renderer's escaping for a terminal at the edges of UTF-8 and of the control ranges.
-#include "OutputText.h"
+#include "tools/OutputText.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "SavedQuestionnaire.h"
-#include "TestSupport.h"
+#include "answers/SavedQuestionnaire.h"
+#include "system/PdfAttachment.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -459,7 +460,8 @@ TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
         EXPECT_EQ(nlohmann::json::parse(reopened.out), expected);
 
         const auto typed = vvgron::ParseAnswers(c.answers);
-        const auto carried = vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "first.pdf"));
+        const auto carried =
+            vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "first.pdf"), vvgron::ReadPdfAttachment);
         ASSERT_TRUE(carried) << carried.error().message;
         const vvgron::Form& a = carried.value().form;
         const vvgron::Answers& t = typed.value();
@@ -471,10 +473,12 @@ TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
         EXPECT_EQ(a.designation, t.Given(vvgron::FormField::Designation)
                                      ? t.form.designation
                                      : expected["designation"].get<std::string>());
-        EXPECT_EQ(a.spareParts, t.Given(vvgron::FormField::SpareParts) ? t.form.spareParts
-                                                                        : "Укажите ЗИП здесь");
-        EXPECT_EQ(vvgron::AttachedAnswers(ReadFile(dir_ / "second.pdf")).value(),
-                  vvgron::AttachedAnswers(ReadFile(dir_ / "first.pdf")).value());
+        EXPECT_EQ(a.spareParts,
+                  t.Given(vvgron::FormField::SpareParts) ? t.form.spareParts : "Укажите ЗИП здесь");
+        EXPECT_EQ(vvgron::AttachedAnswers(ReadFile(dir_ / "second.pdf"), vvgron::ReadPdfAttachment)
+                      .value(),
+                  vvgron::AttachedAnswers(ReadFile(dir_ / "first.pdf"), vvgron::ReadPdfAttachment)
+                      .value());
 
         const auto text = [](const fs::path& file) {
             return RunCommand("pdftotext -raw -enc UTF-8 " + ShellQuoted(file.string()) + " -").out;
@@ -617,9 +621,11 @@ TEST_F(Renderer, BatchGoesOnPastABadInput) {
                                  "»: " + badMessage + "\nvvgron-render: " + missingMessage + "\n";
     EXPECT_EQ(run.err.rfind(badLines, 0), 0u) << run.err;
     EXPECT_EQ(run.err.find("vvgron-render", badLines.size()), std::string::npos) << run.err;
-    EXPECT_EQ(
-        vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "out" / "saved.pdf")).value().form.organisation,
-        "Третья");
+    EXPECT_EQ(vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "out" / "saved.pdf"),
+                                             vvgron::ReadPdfAttachment)
+                  .value()
+                  .form.organisation,
+              "Третья");
     EXPECT_TRUE(fs::exists(dir_ / "out" / "good.pdf"));
     EXPECT_FALSE(fs::exists(dir_ / "out" / "bad.pdf"));
 

@@ -1,0 +1,542 @@
+#include "answers/Answers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "model/Catalogue.h"
+#include "model/FormFields.h"
+#include "model/Utf8.h"
+#include "report/ReportData.h"
+
+namespace vvgron {
+namespace {
+
+using nlohmann::json;
+
+std::string LineAndColumn(std::string_view text, std::size_t byteOffset) {
+    std::size_t line = 1, column = 1;
+    std::size_t end = std::min(byteOffset, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
+}
+
+std::string Quoted(std::string_view text) {
+    return "«" + std::string(text) + "»";
+}
+
+Error KeyError(std::string_view key, std::string_view what) {
+    return Error{"ключ " + Quoted(key) + ": " + std::string(what)};
+}
+
+// A value as a message shows it: a scalar's text, or only the kind of a nested value, so that
+// no message copies what the file nests.
+std::string Described(const json& value) {
+    if (value.is_string())
+        return Quoted(value.get_ref<const std::string&>());
+    if (value.is_array())
+        return "(массив)";
+    if (value.is_object())
+        return "(объект)";
+    return Quoted(value.dump());
+}
+
+const Parameter* FindParameter(const json& value) {
+    if (value.is_number_integer()) {
+        const auto index = value.get<long long>();
+        if (index < 0 || index >= kParameterCount)
+            return nullptr;
+        return &ParameterCatalogue[index];
+    }
+    if (value.is_string()) {
+        const auto name = value.get<std::string>();
+        for (const Parameter& p : ParameterCatalogue) {
+            if (p.identifier == name)
+                return &p;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<int> FindOption(const Parameter& parameter, const json& value) {
+    if (value.is_number_integer()) {
+        const auto index = value.get<long long>();
+        if (index < 0 || index >= parameter.optionCount())
+            return std::nullopt;
+        return static_cast<int>(index);
+    }
+    if (value.is_string()) {
+        const auto text = value.get<std::string>();
+        for (int i = 0; i < parameter.optionCount(); ++i) {
+            if (parameter.options[i] == text)
+                return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> ReadClick(const json& item, std::size_t position, AnswerClick& click) {
+    const std::string where = "щелчок №" + std::to_string(position);
+    if (!item.is_object())
+        return Error{where + ": ожидается объект"};
+    for (const auto& [key, value] : item.items()) {
+        if (key != "parameter" && key != "option") {
+            return Error{where + ": неизвестный ключ " + Quoted(key)};
+        }
+    }
+    if (!item.contains("parameter") || !item.contains("option")) {
+        return Error{where + ": нужны ключи «parameter» и «option»"};
+    }
+    const json& parameterValue = item["parameter"];
+    if (!parameterValue.is_string() && !parameterValue.is_number_integer()) {
+        return Error{where + ": «parameter» должен быть именем или номером параметра"};
+    }
+    const Parameter* parameter = FindParameter(parameterValue);
+    if (parameter == nullptr) {
+        return Error{where + ": неизвестный параметр " + Described(parameterValue)};
+    }
+    const json& optionValue = item["option"];
+    if (!optionValue.is_string() && !optionValue.is_number_integer()) {
+        return Error{where + ": «option» должен быть текстом или номером варианта"};
+    }
+    const std::optional<int> option = FindOption(*parameter, optionValue);
+    if (!option) {
+        return Error{where + ": у параметра " + std::string(parameter->identifier) +
+                     " нет варианта " + Described(optionValue)};
+    }
+    click = {parameter->index, *option};
+    return std::nullopt;
+}
+
+// A pointer into the text that tells the syntax check how far the reader has got, so that a
+// refusal from the check's own callbacks can say where it stopped.
+class TrackedChar {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedChar(const char* at, const char** reached) : at_(at), reached_(reached) {}
+    reference operator*() const { return *at_; }
+    TrackedChar& operator++() {
+        *reached_ = ++at_;
+        return *this;
+    }
+    bool operator==(const TrackedChar& other) const { return at_ == other.at_; }
+
+private:
+    const char* at_;
+    const char** reached_;
+};
+
+// Reads a JSON text without keeping it, remembering where the reader is: the keys and array
+// positions that lead to the value being read. It stops at what no answers file holds (a
+// number beyond a double, nesting deeper than kMaxAnswersNesting, more than kMaxAnswersValues
+// values, bytes after the value), before anything is built from the text.
+class SyntaxCheck final : public nlohmann::json_sax<json> {
+public:
+    explicit SyntaxCheck(std::string_view text) : text_(text), reached_(text.data()) {}
+
+    // Reads the whole text; the refusal, naming the place, when it holds what no answers file
+    // holds or is no JSON.
+    std::optional<Error> Run() {
+        const TrackedChar end(text_.data() + text_.size(), &reached_);
+        if (!json::sax_parse(TrackedChar(text_.data(), &reached_), end, this))
+            return Failure();
+        // The reader takes a NUL byte for the end of the text; whatever follows the value is
+        // refused here instead of being ignored.
+        if (const std::size_t nul = text_.find('\0'); nul != std::string_view::npos) {
+            return Error{"файл ответов: за значением JSON следуют лишние байты (" +
+                         LineAndColumn(text_, nul) + ")"};
+        }
+        return std::nullopt;
+    }
+
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(number_integer_t) override { return Scalar(); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+    bool string(string_t&) override { return Scalar(); }
+    bool binary(binary_t&) override { return Scalar(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& name) override {
+        path_.back().key = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        stop_ = error.id == 406 ? Stop::Overflow : Stop::Syntax;
+        // A syntax error points at its last character read, an overflow at the number's start.
+        const std::size_t back = stop_ == Stop::Overflow ? token.size() : 1;
+        position_ = position < back ? 0 : position - back;
+        token_ = token;
+        return false;
+    }
+
+private:
+    enum class Stop { Syntax, Overflow, TooDeep, TooManyValues };
+
+    struct Level {
+        bool array = false;
+        std::size_t index = 0;  // of the next element, in an array
+        std::string key;        // the key being read, in an object
+    };
+
+    Error Failure() const {
+        const std::string where = " (" + LineAndColumn(text_, position_) + ")";
+        switch (stop_) {
+            case Stop::Syntax:
+                break;
+            case Stop::Overflow:
+                return Error{Location() + "число " + token_ + " слишком велико по модулю" + where};
+            case Stop::TooDeep:
+                return Error{Location() + "массивы и объекты вложены глубже " +
+                             std::to_string(kMaxAnswersNesting) +
+                             " уровней — больше, чем бывает в файле ответов" + where};
+            case Stop::TooManyValues:
+                // A number's end is known only one character later: the place is the path alone.
+                return Error{Location() + "в файле больше " + std::to_string(kMaxAnswersValues) +
+                             " значений — больше, чем бывает в файле ответов"};
+        }
+        return Error{"файл ответов не является корректным JSON" + where};
+    }
+
+    // Stops the reader at what it has just read, for the reason given.
+    bool Refuse(Stop reason) {
+        stop_ = reason;
+        position_ = static_cast<std::size_t>(reached_ - text_.data());
+        position_ = position_ == 0 ? 0 : position_ - 1;
+        return false;
+    }
+    bool Counted() { return ++values_ <= kMaxAnswersValues || Refuse(Stop::TooManyValues); }
+    bool Scalar() {
+        if (!Counted())
+            return false;
+        Advance();
+        return true;
+    }
+    bool Open(bool array) {
+        if (!Counted())
+            return false;
+        if (path_.size() >= static_cast<std::size_t>(kMaxAnswersNesting))
+            return Refuse(Stop::TooDeep);
+        path_.push_back(Level{array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        path_.pop_back();
+        Advance();
+        return true;
+    }
+    void Advance() {
+        if (!path_.empty() && path_.back().array)
+            ++path_.back().index;
+    }
+
+    // "щелчок №2: ключ «option»: " for the value being read when the reader stopped.
+    std::string Location() const {
+        if (path_.empty())
+            return "файл ответов: ";
+        std::string out;
+        for (std::size_t i = 0; i < path_.size(); ++i) {
+            const Level& level = path_[i];
+            const bool clicks = i == 0 && level.key == "clicks" && path_.size() > 1;
+            if (clicks)
+                continue;
+            if (level.array) {
+                const bool click = i == 1 && path_[0].key == "clicks";
+                out += (click ? "щелчок №" : "элемент №") + std::to_string(level.index + 1);
+            } else {
+                out += "ключ " + Quoted(level.key);
+            }
+            out += ": ";
+        }
+        return out;
+    }
+
+    std::string_view text_;
+    const char* reached_;  // just past the last character that the reader took
+    std::vector<Level> path_;
+    std::size_t values_ = 0;
+    Stop stop_ = Stop::Syntax;
+    std::size_t position_ = 0;
+    std::string token_;
+};
+
+// {"Identifier": option text or index, ...}, sorted into catalogue order.
+std::optional<Error> ReadSelections(const json& value, std::vector<AnswerClick>& selections) {
+    if (!value.is_object())
+        return KeyError("selections", "ожидается объект");
+    for (const auto& [identifier, option] : value.items()) {
+        const std::string where = "ключ «selections»: ";
+        const Parameter* parameter = FindParameter(json(identifier));
+        if (parameter == nullptr)
+            return Error{where + "неизвестный параметр " + Quoted(identifier)};
+        if (!option.is_string() && !option.is_number_integer()) {
+            return Error{where + "вариант параметра " + identifier +
+                         " должен быть текстом или номером"};
+        }
+        const std::optional<int> index = FindOption(*parameter, option);
+        if (!index) {
+            return Error{where + "у параметра " + identifier + " нет варианта " +
+                         Described(option)};
+        }
+        selections.push_back({parameter->index, *index});
+    }
+    std::sort(selections.begin(), selections.end(),
+              [](const AnswerClick& a, const AnswerClick& b) { return a.parameter < b.parameter; });
+    return std::nullopt;
+}
+
+std::optional<Error> ReadFormat(const json& value) {
+    if (!value.is_string() || value.get<std::string>() != kAnswersFormat) {
+        return KeyError("format", "неизвестный формат " + Described(value) + ", ожидается " +
+                                      Quoted(kAnswersFormat));
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> ReadVersion(const json& value) {
+    if (!value.is_number_integer() || value.get<long long>() < 1)
+        return KeyError("version", "неизвестная версия " + Described(value));
+    if (value.get<long long>() > kAnswersVersion) {
+        return KeyError("version", "версия " + std::to_string(value.get<long long>()) +
+                                       " новее той, что понимает программа (" +
+                                       std::to_string(kAnswersVersion) + ")");
+    }
+    return std::nullopt;
+}
+
+// Single-line fields cannot hold a line break; the memo's line breaks become CR LF. A text
+// beyond the field's limit is refused, as the window could not hold it whole.
+std::optional<Error> ReadText(const json& value, const FormFieldRow& field, std::string& out) {
+    if (!value.is_string())
+        return KeyError(field.key, "ожидается строка");
+    const auto& text = value.get_ref<const std::string&>();
+    if (field.kind == FieldKind::SingleLine) {
+        if (text.find_first_of("\r\n") != std::string::npos) {
+            return KeyError(field.key, "однострочное поле не может содержать перевод строки");
+        }
+        out = text;
+    } else {
+        out.clear();
+        out.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
+            if (text[i] == '\n' || text[i] == '\r') {
+                out += "\r\n";
+            } else {
+                out += text[i];
+            }
+        }
+    }
+    if (!FitsField(field, out)) {
+        return Error{"ключ " + Quoted(field.key) + " (" + std::string(field.label) +
+                     "): " + TooLongText(field)};
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> ReadQuantity(const json& value, std::string_view key, int& out) {
+    if (!value.is_number_integer())
+        return KeyError(key, "ожидается целое число");
+    if (value.get<long long>() < kMinQuantity || value.get<long long>() > kMaxQuantity) {
+        return KeyError(key, "количество должно быть от " + std::to_string(kMinQuantity) + " до " +
+                                 std::to_string(kMaxQuantity));
+    }
+    out = value.get<int>();
+    return std::nullopt;
+}
+
+// Reads the field `row` of the answers from `value`, and marks it given.
+std::optional<Error> ReadField(const json& value, const FormFieldRow& row, Answers& answers) {
+    answers.given[static_cast<std::size_t>(row.field)] = true;
+    if (row.kind == FieldKind::Number)
+        return ReadQuantity(value, row.key, answers.form.quantity);
+    return ReadText(value, row, answers.form.*row.text);
+}
+
+// The memo's CR LF line breaks as LF, in one pass.
+std::string WithLfLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<Answers> ParseAnswers(std::string_view text) {
+    // A first pass that only reads, so that what no answers file holds is refused with its
+    // place instead of an exception or a tree without bound; the second pass then cannot fail.
+    if (std::optional<Error> refused = SyntaxCheck(text).Run())
+        return *refused;
+    const json root = json::parse(text.begin(), text.end());
+    if (!root.is_object())
+        return Error{"файл ответов должен содержать объект JSON"};
+
+    Answers answers;
+    for (const auto& [key, value] : root.items()) {
+        std::optional<Error> error;
+        if (const FormFieldRow* row = FormFieldRowByKey(key)) {
+            error = ReadField(value, *row, answers);
+        } else if (key == "format") {
+            error = ReadFormat(value);
+        } else if (key == "version") {
+            error = ReadVersion(value);
+        } else if (key == "selections") {
+            error = ReadSelections(value, answers.selections);
+        } else if (key == "clicks") {
+            if (!value.is_array()) {
+                error = KeyError(key, "ожидается массив");
+            } else {
+                for (std::size_t i = 0; i < value.size() && !error; ++i) {
+                    error = ReadClick(value[i], i + 1, answers.clicks.emplace_back());
+                }
+            }
+        } else {
+            error = Error{"неизвестный ключ " + Quoted(key)};
+        }
+        if (error)
+            return *error;
+    }
+    return answers;
+}
+
+void Answers::SetText(FormField field, std::string text) {
+    form.*FormFieldRowOf(field).text = std::move(text);
+    given[static_cast<std::size_t>(field)] = true;
+}
+
+void Answers::SetQuantity(int quantity) {
+    form.quantity = quantity;
+    given[static_cast<std::size_t>(FormField::Quantity)] = true;
+}
+
+Answers AnswersOf(const Questionnaire& questionnaire) {
+    const SelectionState& selection = questionnaire.Selection();
+    Answers answers;
+    answers.form = questionnaire.Fields();
+    answers.given.fill(true);
+    for (const Parameter& parameter : ParameterCatalogue)
+        answers.selections.push_back({parameter.index, selection[parameter.index]});
+    return answers;
+}
+
+std::string SerialiseAnswers(const Answers& answers) {
+    nlohmann::ordered_json out;
+    out["format"] = kAnswersFormat;
+    out["version"] = kAnswersVersion;
+    for (const FormFieldRow& row : kFormFields) {
+        if (!answers.Given(row.field))
+            continue;
+        const std::string key(row.key);
+        if (row.kind == FieldKind::Number) {
+            out[key] = answers.form.quantity;
+        } else if (row.kind == FieldKind::MultiLine) {
+            out[key] = WithLfLineBreaks(answers.form.*row.text);
+        } else {
+            out[key] = answers.form.*row.text;
+        }
+    }
+    nlohmann::ordered_json selections = nlohmann::ordered_json::object();
+    for (const AnswerClick& selection : answers.selections) {
+        const Parameter& parameter = ParameterCatalogue[selection.parameter];
+        selections[std::string(parameter.identifier)] = parameter.options[selection.option];
+    }
+    out["selections"] = selections;
+    if (!answers.clicks.empty()) {
+        nlohmann::ordered_json clicks = nlohmann::ordered_json::array();
+        for (const AnswerClick& click : answers.clicks) {
+            const Parameter& parameter = ParameterCatalogue[click.parameter];
+            clicks.push_back(
+                {{"parameter", parameter.identifier}, {"option", parameter.options[click.option]}});
+        }
+        out["clicks"] = clicks;
+    }
+    // Characters beyond ASCII stay as they are: the file is UTF-8 and readable as text. A
+    // malformed byte becomes U+FFFD, as the document prints it, instead of an exception.
+    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+namespace {
+
+// The user's click on an option: it becomes the current item, then the click is reported.
+// An option that is unavailable at that moment is refused, as the window would ignore it.
+std::optional<Error> Click(const AnswerClick& click, const std::string& what,
+                           Questionnaire& questionnaire) {
+    if (!questionnaire.List(click.parameter).OptionEnabled(click.option)) {
+        const Parameter& parameter = ParameterCatalogue[click.parameter];
+        return Error{what + ": вариант " + Quoted(parameter.options[click.option]) + " параметра " +
+                     std::string(parameter.identifier) +
+                     " в этот момент недоступен; окно не приняло бы его. " +
+                     questionnaire.UnavailableReason(click.parameter, click.option)};
+    }
+    questionnaire.Click(click.parameter, click.option);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire) {
+    for (const AnswerClick& selection : answers.selections) {
+        const std::string what =
+            "выбор " + Quoted(std::string(ParameterCatalogue[selection.parameter].identifier));
+        if (auto error = Click(selection, what, questionnaire))
+            return error;
+    }
+    for (std::size_t i = 0; i < answers.clicks.size(); ++i) {
+        if (auto error =
+                Click(answers.clicks[i], "щелчок №" + std::to_string(i + 1), questionnaire))
+            return error;
+    }
+    const std::string& wanted = answers.form.orderCode;
+    const std::string& composed = questionnaire.Fields().orderCode;
+    if (answers.Given(FormField::OrderCode) && wanted != composed) {
+        return Error{"в ответах код для заказа " + Quoted(wanted) + ", а выбранные варианты дают " +
+                     Quoted(composed) + ": ответы не подходят к этому каталогу или были изменены"};
+    }
+    // In the table's order, which types the designation last.
+    for (const FormFieldRow& row : kFormFields) {
+        if (!answers.Given(row.field) || row.field == FormField::OrderCode)
+            continue;
+        if (row.kind == FieldKind::Number) {
+            questionnaire.SetQuantity(answers.form.quantity);
+        } else {
+            questionnaire.SetText(row.field, answers.form.*row.text);
+        }
+    }
+    return std::nullopt;
+}
+
+Result<Answers> FreshState(const Answers& answers) {
+    Questionnaire fresh;
+    if (auto error = ApplyAnswers(answers, fresh))
+        return *error;
+    return AnswersOf(fresh);
+}
+
+}  // namespace vvgron

@@ -1,0 +1,70 @@
+#include "answers/SavedQuestionnaire.h"
+
+#include <string_view>
+#include <utility>
+
+namespace vvgron {
+
+std::string InputLimitText() {
+    return std::to_string(kMaxInputBytes >> 20) + " МиБ";
+}
+
+bool LooksLikePdf(std::string_view bytes) {
+    const std::size_t start = bytes.find_first_not_of(" \t\r\n\f");
+    return start != std::string_view::npos && bytes.substr(start).starts_with("%PDF-");
+}
+
+Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader& readAttachment) {
+    const std::string name(kAnswersFileName);
+    PdfAttachment attachment = readAttachment(pdf, name, kMaxInputBytes);
+    switch (attachment.status) {
+        case PdfAttachment::Status::Found:
+            return std::move(attachment.data);
+        case PdfAttachment::Status::Missing:
+            return Error{"в PDF нет вложенного файла " + name +
+                         ": это не опросный лист, сохранённый программой"};
+        case PdfAttachment::Status::Ambiguous:
+            return Error{"в PDF несколько вложенных файлов " + name + " (их " +
+                         std::to_string(attachment.count) +
+                         "), а опросный лист, сохранённый программой, несёт один: неясно, какой "
+                         "из них читать"};
+        case PdfAttachment::Status::CrossReferenceStream:
+            return Error{
+                "PDF хранит таблицу ссылок в сжатом потоке (так его пересохраняют другие "
+                "программы), а программа читает только PDF с обычной таблицей ссылок, "
+                "как сама их сохраняет"};
+        case PdfAttachment::Status::UnknownEncoding:
+            return Error{"вложенный файл " + name +
+                         " закодирован не так, как его записывает программа: допускается "
+                         "только один фильтр /FlateDecode без /DecodeParms"};
+        case PdfAttachment::Status::TooLarge:
+            return Error{"вложенный файл " + name + " больше " + InputLimitText() +
+                         " — больше, чем бывает у файла ответов"};
+        case PdfAttachment::Status::DamagedData:
+            return Error{"вложенный файл " + name +
+                         " повреждён: его сжатые данные не распаковываются"};
+        case PdfAttachment::Status::OutOfMemory:
+            return Error{"недостаточно памяти, чтобы прочитать PDF"};
+        case PdfAttachment::Status::Unreadable:
+            break;
+    }
+    // qpdf's own reason is English and names its internals; the user needs only this.
+    return Error{"файл повреждён: его не удаётся прочитать как PDF"};
+}
+
+Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
+                                       const AttachmentReader& readAttachment) {
+    if (!LooksLikePdf(bytes))
+        return ParseAnswers(bytes);
+    const Result<std::string> attached = AttachedAnswers(bytes, readAttachment);
+    if (!attached)
+        return attached.error();
+    Result<Answers> answers = ParseAnswers(attached.value());
+    if (!answers) {
+        return Error{"вложенный файл " + std::string(kAnswersFileName) + ": " +
+                     answers.error().message};
+    }
+    return answers;
+}
+
+}  // namespace vvgron

@@ -1,0 +1,48 @@
+// Opening what a questionnaire was saved as: an answers file, or a PDF that carries one.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "answers/Answers.h"
+#include "answers/PdfAttachment.h"
+#include "model/Error.h"
+
+namespace vvgron {
+
+// The most bytes read of an answers file or a saved questionnaire, and of the answers that a
+// saved questionnaire carries once they are decoded. Real ones take a few kilobytes.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{32} << 20;
+
+// The name of the answers file that a saved questionnaire carries.
+inline constexpr std::string_view kAnswersFileName = "questionnaire.json";
+
+// kMaxInputBytes for a message: "32 МиБ".
+std::string InputLimitText();
+
+// What reads the embedded file `name` of a PDF, at most `maxBytes` of it as stored and decoded:
+// qpdf on the desktop (system/PdfAttachment.h).
+using AttachmentReader = std::function<PdfAttachment(std::string_view pdf, const std::string& name,
+                                                     std::size_t maxBytes)>;
+
+// Whether `bytes` are a PDF file: they start with "%PDF-" (after white space, if any).
+bool LooksLikePdf(std::string_view bytes);
+
+// The embedded file kAnswersFileName of a saved questionnaire, read by `readAttachment`, at most
+// kMaxInputBytes of it as stored and decoded. It is taken only as the program stores it: as it
+// is, or deflated once (one /FlateDecode, no /DecodeParms), and qpdf itself decodes no stream
+// (a cross-reference stream is not read). Errors say which: the bytes are no readable PDF
+// (damaged), the PDF keeps its cross-references in a stream, it has no such attachment or
+// more than one, the attachment is stored otherwise, larger than the limit or its deflated
+// data are damaged, or memory ran out.
+Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader& readAttachment);
+
+// The answers of an answers file or of a saved questionnaire, told apart by content
+// (LooksLikePdf), never by a name. An attachment that is no valid answers file is an error
+// that names the attachment.
+Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
+                                       const AttachmentReader& readAttachment);
+
+}  // namespace vvgron

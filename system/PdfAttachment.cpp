@@ -1,0 +1,156 @@
+#include "system/PdfAttachment.h"
+
+#include <zlib.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+namespace vvgron {
+namespace {
+
+using Status = PdfAttachment::Status;
+
+// A zlib inflater, ended when it goes out of scope.
+class Inflater {
+public:
+    Inflater() {
+        const int result = inflateInit(&stream_);
+        if (result == Z_MEM_ERROR)
+            throw std::bad_alloc();
+        if (result != Z_OK)
+            throw std::runtime_error("zlib cannot be set up");
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+    ~Inflater() { inflateEnd(&stream_); }
+
+    // Inflates the zlib data `stored` into `out`, stopping as soon as more than `maxBytes`
+    // would come out: Found, TooLarge, or DamagedData for data that is no zlib stream or ends
+    // before it does.
+    Status Inflate(const unsigned char* stored, std::size_t size, std::size_t maxBytes,
+                   std::string& out) {
+        stream_.next_in = const_cast<unsigned char*>(stored);
+        stream_.avail_in = static_cast<uInt>(size);
+        unsigned char chunk[65536];
+        for (;;) {
+            stream_.next_out = chunk;
+            stream_.avail_out = sizeof chunk;
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            if (result == Z_MEM_ERROR)
+                throw std::bad_alloc();
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                return Status::DamagedData;
+            const std::size_t produced = sizeof chunk - stream_.avail_out;
+            if (produced > maxBytes - out.size())
+                return Status::TooLarge;
+            out.append(reinterpret_cast<const char*>(chunk), produced);
+            if (result == Z_STREAM_END)
+                return Status::Found;
+            // All the data taken and room left over, yet the stream has not ended.
+            if (result == Z_BUF_ERROR || (stream_.avail_in == 0 && stream_.avail_out != 0))
+                return Status::DamagedData;
+        }
+    }
+
+private:
+    z_stream stream_{};
+};
+
+// Whether the stream is stored as the program writes it: deflated with one /FlateDecode and
+// no /DecodeParms, or as it is (as qpdf's --qdf leaves it). Sets `deflated`.
+bool StoredAsWritten(QPDFObjectHandle dictionary, bool& deflated) {
+    QPDFObjectHandle filter = dictionary.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1)
+        filter = filter.getArrayItem(0);
+    const bool none = filter.isNull() || (filter.isArray() && filter.getArrayNItems() == 0);
+    deflated = filter.isName() && filter.getName() == "/FlateDecode";
+    return (none || deflated) && dictionary.getKey("/DecodeParms").isNull();
+}
+
+// The decoded data of the embedded file stream `stream`, at most `maxBytes` of it.
+PdfAttachment Decoded(QPDFObjectHandle stream, std::size_t maxBytes) {
+    PdfAttachment attachment;
+    QPDFObjectHandle dictionary = stream.getDict();
+    bool deflated = false;
+    if (!StoredAsWritten(dictionary, deflated)) {
+        attachment.status = Status::UnknownEncoding;
+        return attachment;
+    }
+    QPDFObjectHandle length = dictionary.getKey("/Length");
+    if (length.isInteger() && length.getIntValue() > static_cast<long long>(maxBytes)) {
+        attachment.status = Status::TooLarge;
+        return attachment;
+    }
+    // The data as stored: qpdf itself would undo any filters and predictors without a bound.
+    const std::shared_ptr<Buffer> stored = stream.getRawStreamData();
+    if (stored->getSize() > maxBytes) {
+        attachment.status = Status::TooLarge;
+    } else if (!deflated) {
+        attachment.data.assign(reinterpret_cast<const char*>(stored->getBuffer()),
+                               stored->getSize());
+        attachment.status = Status::Found;
+    } else {
+        attachment.status =
+            Inflater().Inflate(stored->getBuffer(), stored->getSize(), maxBytes, attachment.data);
+    }
+    if (attachment.status != Status::Found)
+        attachment.data.clear();
+    return attachment;
+}
+
+PdfAttachment Read(std::string_view pdf, const std::string& name, std::size_t maxBytes) {
+    PdfAttachment attachment;
+    QPDF reader;
+    reader.setSuppressWarnings(true);
+    // A cross-reference stream, and the object streams that only it can reach, would be
+    // decoded by qpdf without a bound on their size; the program's own files have neither.
+    reader.setIgnoreXRefStreams(true);
+    reader.processMemoryFile("questionnaire.pdf", pdf.data(), pdf.size());
+    QPDFObjectHandle tree = reader.getRoot().getKey("/Names").getKey("/EmbeddedFiles");
+    QPDFObjectHandle fileSpec;
+    if (tree.isDictionary()) {
+        for (const auto& [key, value] : QPDFNameTreeObjectHelper(tree, reader)) {
+            if (key == name && ++attachment.count == 1)
+                fileSpec = value;
+        }
+    }
+    if (attachment.count > 1) {
+        attachment.status = Status::Ambiguous;
+        return attachment;
+    }
+    QPDFObjectHandle stream;
+    if (fileSpec.isDictionary())
+        stream = QPDFFileSpecObjectHelper(fileSpec).getEmbeddedFileStream();
+    if (!stream.isStream()) {
+        attachment.status = Status::Missing;
+        return attachment;
+    }
+    return Decoded(stream, maxBytes);
+}
+
+}  // namespace
+
+PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
+                                std::size_t maxBytes) {
+    PdfAttachment attachment;
+    try {
+        attachment = Read(pdf, name, maxBytes);
+    } catch (const std::bad_alloc&) {
+        attachment.status = Status::OutOfMemory;
+    } catch (...) {
+        attachment.status = Status::Unreadable;
+    }
+    const bool notFound =
+        attachment.status == Status::Unreadable || attachment.status == Status::Missing;
+    if (notFound && pdf.find("/XRef") != std::string_view::npos)
+        attachment.status = Status::CrossReferenceStream;
+    return attachment;
+}
+
+}  // namespace vvgron

@@ -1,0 +1,21 @@
+// One embedded file of a PDF, read with qpdf. Kept apart and in C++17: qpdf 11's headers do
+// not compile as C++20 with clang (a vector of a type not yet complete).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "answers/PdfAttachment.h"
+
+namespace vvgron {
+
+// The embedded file `name` of `pdf`, as the catalogue's /EmbeddedFiles name tree lists it once,
+// decoded when it is stored as the program writes it: as it is, or with one /FlateDecode
+// without /DecodeParms. At most `maxBytes` are taken, stored or decoded. qpdf is kept from
+// decoding any stream itself: cross-reference streams are ignored, so that objects in object
+// streams are never reached. Never throws.
+PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
+                                std::size_t maxBytes);
+
+}  // namespace vvgron

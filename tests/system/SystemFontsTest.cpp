@@ -1,0 +1,100 @@
+#include "system/SystemFonts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace vvgron {
+namespace {
+
+using testing_support::ArialMetrics;
+
+TEST(SystemFontsTest, AdvancesAreArialsWidths) {
+    const auto metrics = ArialMetrics();
+    ASSERT_NE(metrics, nullptr);
+    struct Case {
+        FontStyle style;
+        char32_t c;
+        double advance;  // 1/1000 em, Liberation Sans's widths, which are Arial's
+    };
+    const std::vector<Case> cases = {
+        {FontStyle::Regular, U'W', 943.85}, {FontStyle::Regular, U' ', 277.83},
+        {FontStyle::Regular, U'a', 556.15}, {FontStyle::Regular, U'1', 556.15},
+        {FontStyle::Regular, U'Ж', 923.34}, {FontStyle::Regular, U'ё', 556.15},
+        {FontStyle::Bold, U'W', 943.85},    {FontStyle::Bold, U'b', 610.84},
+        {FontStyle::Bold, U'Ж', 903.81},    {FontStyle::Regular, U'—', 1000.00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.c));
+        EXPECT_TRUE(metrics->HasGlyph(c.style, c.c));
+        EXPECT_EQ(metrics->DrawnAs(c.style, c.c), c.c);
+        EXPECT_NEAR(metrics->Advance(c.style, c.c), c.advance, 0.01);
+    }
+}
+
+TEST(SystemFontsTest, MissingCharacterIsDrawnAsAVisibleReplacement) {
+    const auto metrics = ArialMetrics();
+    ASSERT_NE(metrics, nullptr);
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+        const char32_t missing = U'\U0001F600';  // no emoji in a text face
+        EXPECT_FALSE(metrics->HasGlyph(style, missing));
+        const char32_t drawn = metrics->DrawnAs(style, missing);
+        EXPECT_TRUE(drawn == U'\uFFFD' || drawn == U'?');
+        EXPECT_TRUE(metrics->HasGlyph(style, drawn));
+        EXPECT_DOUBLE_EQ(metrics->Advance(style, missing), metrics->Advance(style, drawn));
+    }
+}
+
+TEST(SystemFontsTest, DescriptorComesFromTheFaceTables) {
+    const auto metrics = ArialMetrics();
+    ASSERT_NE(metrics, nullptr);
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+        const FaceDescriptor d = metrics->Descriptor(style);
+        EXPECT_NEAR(d.ascent, 905.27, 0.01);  // winAscent 1854 of 2048
+        EXPECT_NEAR(d.descent, -211.91, 0.01);
+        EXPECT_GT(d.capHeight, 650);
+        EXPECT_LT(d.capHeight, 750);
+        EXPECT_LT(d.bboxLeft, 0);
+        EXPECT_LT(d.bboxBottom, d.descent);
+        EXPECT_GT(d.bboxTop, d.ascent - 1);
+        EXPECT_EQ(d.italicAngle, 0);
+        EXPECT_GT(d.stemV, 0);
+    }
+    EXPECT_GT(metrics->Descriptor(FontStyle::Bold).stemV,
+              metrics->Descriptor(FontStyle::Regular).stemV);
+}
+
+TEST(SystemFontsTest, UnusableFaceGivesAnErrorNamingTheFont) {
+    const Result<std::shared_ptr<const FontMetrics>> missing =
+        LoadFontMetrics("Нет такого шрифта", kArialCompatibleFamilies);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().message.rfind("Не найден шрифт «Нет такого шрифта» (обычный): ", 0),
+              0u)
+        << missing.error().message;
+
+    // An installed family without Arial's widths is no stand-in for it.
+    const Result<std::shared_ptr<const FontMetrics>> other =
+        LoadFontMetrics("DejaVu Sans", kArialCompatibleFamilies);
+    ASSERT_FALSE(other.ok());
+    EXPECT_NE(other.error().message.find("нужен один из: Arial, Liberation Sans, Arimo"),
+              std::string::npos)
+        << other.error().message;
+}
+
+TEST(SystemFontsTest, FaceWithoutCyrillicIsRefused) {
+    // A CJK fallback face with no Cyrillic, installed along with the PDF tools.
+    const std::string_view family[] = {"Droid Sans Fallback"};
+    const Result<std::shared_ptr<const FontMetrics>> loaded = LoadFontMetrics(family[0], family);
+    ASSERT_FALSE(loaded.ok());
+    if (loaded.error().message.find("найден только") != std::string::npos) {
+        GTEST_SKIP() << "not installed: " << loaded.error().message;
+    }
+    EXPECT_NE(loaded.error().message.find("нет кириллицы"), std::string::npos)
+        << loaded.error().message;
+}
+
+}  // namespace
+}  // namespace vvgron
