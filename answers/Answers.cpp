@@ -12,7 +12,6 @@
 #include "model/Catalogue.h"
 #include "model/FormFields.h"
 #include "model/Utf8.h"
-#include "report/ReportData.h"
 
 namespace vvgron {
 namespace {

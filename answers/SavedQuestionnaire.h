@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "answers/Answers.h"
-#include "answers/PdfAttachment.h"
+#include "answers/AttachedFile.h"
 #include "model/Error.h"
 
 namespace vvgron {

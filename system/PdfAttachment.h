@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "answers/PdfAttachment.h"
+#include "answers/AttachedFile.h"
 
 namespace vvgron {
 
