@@ -68,7 +68,7 @@ StartRequest ParseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            const QString name = unknown.first();
+            const QString& name = unknown.first();
             const QString dashes = name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
             return Refuse(QStringLiteral("неизвестный параметр «%1%2»").arg(dashes, name));
         }

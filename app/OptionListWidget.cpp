@@ -141,7 +141,7 @@ void OptionListWidget::paintEvent(QPaintEvent* event) {
         if (!ItemRect(i).intersects(event->rect()))
             continue;
         DrawGlyph(painter, i);
-        CheckListBoxDrawItem(painter, *this, i, TextArea(i));
+        DrawOptionText(painter, *this, i, TextArea(i));
         if (hasFocus() && i == list_.ItemIndex())
             DrawFocusRect(painter, TextArea(i));
     }
@@ -288,8 +288,8 @@ void OptionListWidget::AnnounceFocus() const {
         AnnounceOptionFocused(*this, list_.ItemIndex());
 }
 
-void CheckListBoxDrawItem(QPainter& painter, const OptionListWidget& list, int index,
-                          const QRect& textArea) {
+void DrawOptionText(QPainter& painter, const OptionListWidget& list, int index,
+                    const QRect& textArea) {
     const QPalette& palette = list.palette();
     painter.save();
     painter.fillRect(textArea, palette.color(QPalette::Base));

@@ -115,11 +115,11 @@ private:
     std::vector<AnnouncedState> announced_;
 };
 
-// The draw handler shared by all lists: fills the text area with the list's background and
-// writes the option's text in the list's text colour one pixel below the area's top, clipped
-// to the area. Whether the item is current, focused or enabled is not consulted, so disabled
-// options read like any other and nothing is highlighted.
-void CheckListBoxDrawItem(QPainter& painter, const OptionListWidget& list, int index,
-                          const QRect& textArea);
+// Draws the text of option `index` of `list`: fills `textArea` with the list's background and
+// writes the text in the list's text colour one pixel below the area's top, clipped to the
+// area. Whether the item is current, focused or enabled is not consulted, so disabled options
+// read like any other and nothing is highlighted.
+void DrawOptionText(QPainter& painter, const OptionListWidget& list, int index,
+                    const QRect& textArea);
 
 }  // namespace vvgron

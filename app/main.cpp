@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/CommandLine.h"
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 #include "app/Translations.h"
 #include "system/SystemReason.h"
 
@@ -60,9 +60,9 @@ int main(int argc, char* argv[]) {
     if (!vvgron::InstallRussianQtTranslations(application))
         qWarning("Qt's Russian translations are not installed; dialog buttons stay English");
 
-    vvgron::MainForm mainForm;
-    mainForm.show();
+    vvgron::MainWindow mainWindow;
+    mainWindow.show();
     if (!request.fileToOpen.isEmpty())
-        mainForm.OpenFile(request.fileToOpen.toStdString());
+        mainWindow.OpenFile(request.fileToOpen.toStdString());
     return QApplication::exec();
 }

@@ -53,7 +53,7 @@ protected:
     // A questionnaire saved by the renderer from `answers`.
     std::string SavedByRenderer(const std::string& name, const std::string& answers) {
         const std::string input = (temp / (name + ".json")).string();
-        const std::string pdf = (temp / name).string();
+        std::string pdf = (temp / name).string();
         std::ofstream(input, std::ios::binary) << answers;
         const auto run =
             RunProgram("vvgron-render", ShellQuoted(input) + " -o " + ShellQuoted(pdf));
@@ -61,23 +61,23 @@ protected:
         return pdf;
     }
 
-    static void ClickOn(MainForm& window, int parameter, int option) {
+    static void ClickOn(MainWindow& window, int parameter, int option) {
         auto* list =
             window.findChild<OptionListWidget*>(QString::fromStdString(ListName(parameter)));
         QTest::mouseClick(list, Qt::LeftButton, {}, list->CheckArea(option).center());
     }
 
-    static void Fill(MainForm& window, const Filling& f) {
+    static void Fill(MainWindow& window, const Filling& f) {
         for (const auto& [parameter, option] : f.clicks) ClickOn(window, parameter, option);
-        window.findChild<QLineEdit*>("Edit3")->setText(f.organisation);
-        window.findChild<QLineEdit*>("Edit4")->setText(f.address);
-        window.findChild<QLineEdit*>("Edit5")->setText(f.contact);
-        window.findChild<QLineEdit*>("Edit6")->setText(f.note);
-        window.findChild<QSpinBox*>("SpinEdit1")->setValue(f.quantity);
+        window.findChild<QLineEdit*>("organisationField")->setText(f.organisation);
+        window.findChild<QLineEdit*>("addressField")->setText(f.address);
+        window.findChild<QLineEdit*>("contactField")->setText(f.contact);
+        window.findChild<QLineEdit*>("noteField")->setText(f.note);
+        window.findChild<QSpinBox*>("quantityField")->setValue(f.quantity);
         if (f.memo)
-            window.findChild<QPlainTextEdit*>("Memo1")->setPlainText(*f.memo);
+            window.findChild<QPlainTextEdit*>("sparePartsMemo")->setPlainText(*f.memo);
         if (f.designation)
-            window.findChild<QLineEdit*>("Edit2")->setText(*f.designation);
+            window.findChild<QLineEdit*>("designationField")->setText(*f.designation);
     }
 
     // What was typed into the window is what its questionnaire holds, and so what it saves.
@@ -145,25 +145,25 @@ TEST_F(OpenQuestionnaire, ASavedWindowReopensToTheSameQuestionnaire) {
         SCOPED_TRACE(f.name);
         const std::string first = (temp / "first.pdf").string();
         const std::string second = (temp / "second.pdf").string();
-        MainForm filled(&prompts, Fonts());
+        MainWindow filled(&prompts, Fonts());
         filled.show();
         Fill(filled, f);
         ExpectFilledIn(filled.Fields(), f);
         prompts.answers = {first};
-        filled.Button1Click();
+        filled.Save();
         ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
 
-        MainForm reopened(&prompts, Fonts());
+        MainWindow reopened(&prompts, Fonts());
         reopened.show();
         prompts.toOpen = {first};
-        reopened.Button3Click();
+        reopened.Open();
         ASSERT_TRUE(prompts.errors.empty()) << prompts.errors.front();
         EXPECT_EQ(reopened.Model().Selection(), filled.Model().Selection());
         EXPECT_EQ(reopened.Fields(), filled.Fields());
         EXPECT_FALSE(reopened.Modified());
 
         prompts.answers = {second};
-        reopened.Button1Click();
+        reopened.Save();
         EXPECT_EQ(prompts.offered.back(), first);  // the opened file is the name offered
         EXPECT_EQ(PageText(second), PageText(first));
         const auto run = RunProgram("vvgron-render", ShellQuoted(second));
@@ -179,7 +179,7 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
     const std::string saved = SavedByRenderer("saved.pdf", "{}");
     const std::string bytes = ReadFile(saved);
     const auto write = [this](const char* name, std::string_view content) {
-        const std::string path = (temp / name).string();
+        std::string path = (temp / name).string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
     };
@@ -199,7 +199,7 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
         {"damaged PDF", write("half.pdf", bytes.substr(0, bytes.size() / 2)), "файл повреждён"},
         {"PDF without answers",
          [&] {
-             const std::string path = (temp / "empty.pdf").string();
+             std::string path = (temp / "empty.pdf").string();
              RunCommand("qpdf --empty " + ShellQuoted(path));
              return path;
          }(),
@@ -211,33 +211,33 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
         // Opened as a file, a named pipe without a writer would hold the window forever.
         {"named pipe",
          [&] {
-             const std::string path = (temp / "f.pdf").string();
+             std::string path = (temp / "f.pdf").string();
              EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
              return path;
          }(),
          "это именованный канал, а не обычный файл"},
         {"sparse file of 4 GiB",
          [&] {
-             const std::string path = write("sparse.pdf", "");
+             std::string path = write("sparse.pdf", "");
              std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
              return path;
          }(),
          "файл больше 32 МиБ"},
     };
     Click(RatedCurrent, 2);
-    Child<QLineEdit>("Edit3")->setText(QStringLiteral("Наша организация"));
-    const Form before = form.Fields();
-    const SelectionState selection = form.Model().Selection();
+    Child<QLineEdit>("organisationField")->setText(QStringLiteral("Наша организация"));
+    const Form before = mainWindow.Fields();
+    const SelectionState selection = mainWindow.Model().Selection();
     for (const Case& c : cases) {
         prompts.errors.clear();
-        EXPECT_FALSE(form.OpenFile(c.path)) << c.name;
+        EXPECT_FALSE(mainWindow.OpenFile(c.path)) << c.name;
         ASSERT_EQ(prompts.errors.size(), 1u) << c.name;
         EXPECT_EQ(prompts.errors[0].rfind("Не удалось открыть файл «" + c.path + "»: ", 0), 0u)
             << prompts.errors[0];
         EXPECT_NE(prompts.errors[0].find(c.reason), std::string::npos) << prompts.errors[0];
-        EXPECT_EQ(form.Fields(), before) << c.name;
-        EXPECT_EQ(form.Model().Selection(), selection) << c.name;
-        EXPECT_EQ(form.Saving().RememberedFileName(), "") << c.name;
+        EXPECT_EQ(mainWindow.Fields(), before) << c.name;
+        EXPECT_EQ(mainWindow.Model().Selection(), selection) << c.name;
+        EXPECT_EQ(mainWindow.Saving().RememberedFileName(), "") << c.name;
     }
     EXPECT_EQ(prompts.replaceAsked, 0);  // nothing to replace with
 }
@@ -265,7 +265,7 @@ TEST_F(OpenQuestionnaire, ATextLongerThanItsFieldIsRefusedAndOneAtTheLimitOpensW
     const std::string path = (temp / "long.json").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MainForm window(&prompts, Fonts());
+        MainWindow window(&prompts, Fonts());
         window.show();
         prompts.errors.clear();
         std::ofstream(path, std::ios::binary) << R"({"organisation": ")" << c.organisation << "\"}";
@@ -290,28 +290,29 @@ TEST_F(OpenQuestionnaire, AsksBeforeReplacingChangedData) {
         "saved.pdf", R"({"organisation": "Из файла", "clicks": [{"parameter": 4, "option": 1}]})");
     struct Case {
         const char* name;
-        std::function<void(MainForm&)> change;  // what the user did before opening
-        bool replace;                           // the answer to the question
+        std::function<void(MainWindow&)> change;  // what the user did before opening
+        bool replace;                             // the answer to the question
         int asked;
         bool opened;
     };
     const Case cases[] = {
-        {"unchanged window", [](MainForm&) {}, false, 0, true},
+        {"unchanged window", [](MainWindow&) {}, false, 0, true},
         {"a typed field, kept",
-         [](MainForm& w) { w.findChild<QLineEdit*>("Edit6")->setText("заметка"); }, false, 1,
+         [](MainWindow& w) { w.findChild<QLineEdit*>("noteField")->setText("заметка"); }, false, 1,
          false},
-        {"a click, replaced", [](MainForm& w) { ClickOn(w, RatedCurrent, 1); }, true, 1, true},
+        {"a click, replaced", [](MainWindow& w) { ClickOn(w, RatedCurrent, 1); }, true, 1, true},
         {"a changed quantity, replaced",
-         [](MainForm& w) { w.findChild<QSpinBox*>("SpinEdit1")->setValue(7); }, true, 1, true},
+         [](MainWindow& w) { w.findChild<QSpinBox*>("quantityField")->setValue(7); }, true, 1,
+         true},
         {"a click taken back, not asked",
-         [](MainForm& w) {
+         [](MainWindow& w) {
              ClickOn(w, Execution, 1);
              ClickOn(w, Execution, 0);
          },
          false, 0, true},
     };
     for (const Case& c : cases) {
-        MainForm window(&prompts, Fonts());
+        MainWindow window(&prompts, Fonts());
         window.show();
         prompts.replaceAsked = 0;
         prompts.replace = c.replace;
@@ -324,11 +325,11 @@ TEST_F(OpenQuestionnaire, AsksBeforeReplacingChangedData) {
     }
 
     // After a save the data count as unchanged again.
-    MainForm window(&prompts, Fonts());
+    MainWindow window(&prompts, Fonts());
     window.show();
-    window.findChild<QLineEdit*>("Edit6")->setText("заметка");
+    window.findChild<QLineEdit*>("noteField")->setText("заметка");
     prompts.answers = {(temp / "kept.pdf").string()};
-    window.Button1Click();
+    window.Save();
     EXPECT_FALSE(window.Modified());
     prompts.replaceAsked = 0;
     EXPECT_TRUE(window.OpenFile(saved));
@@ -342,30 +343,30 @@ TEST_F(OpenQuestionnaire, ADroppedFileOpens) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(saved))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
+    QApplication::sendEvent(&mainWindow, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
+    QApplication::sendEvent(&mainWindow, &drop);
     // The file opens only once the drop has returned, never while the drag is in progress.
-    EXPECT_NE(form.Fields().contact, "Из файла");
+    EXPECT_NE(mainWindow.Fields().contact, "Из файла");
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.Fields().contact, "Из файла");
-    EXPECT_EQ(form.Fields().orderCode, "ВВГРОН2С10014000У31С00000");
+    EXPECT_EQ(mainWindow.Fields().contact, "Из файла");
+    EXPECT_EQ(mainWindow.Fields().orderCode, "ВВГРОН2С10014000У31С00000");
 
     QMimeData two;
     two.setUrls({QUrl::fromLocalFile("/a.pdf"), QUrl::fromLocalFile("/b.pdf")});
     QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
     refused.setAccepted(false);
-    QApplication::sendEvent(&form, &refused);
+    QApplication::sendEvent(&mainWindow, &refused);
     EXPECT_FALSE(refused.isAccepted());
 }
 
 // The open dialog's cancel ends the open without a word.
 TEST_F(OpenQuestionnaire, ACancelledDialogOpensNothing) {
     prompts.toOpen = {std::nullopt};
-    const Form before = form.Fields();
-    form.Button3Click();
-    EXPECT_EQ(form.Fields(), before);
+    const Form before = mainWindow.Fields();
+    mainWindow.Open();
+    EXPECT_EQ(mainWindow.Fields(), before);
     EXPECT_TRUE(prompts.errors.empty());
 }
 

@@ -48,7 +48,7 @@ protected:
     // What a screen reader reads of every list against the catalogue and the model's state.
     void ExpectListsAsTheModelHasThem(const char* when) {
         for (const Parameter& parameter : ParameterCatalogue) {
-            const OptionList& model = form.Model().List(parameter.index);
+            const OptionList& model = mainWindow.Model().List(parameter.index);
             QAccessibleInterface* list = ListInterface(parameter.index);
             ASSERT_NE(list, nullptr) << parameter.identifier;
             EXPECT_EQ(list->role(), QAccessible::Grouping) << parameter.identifier;
@@ -69,7 +69,7 @@ protected:
                 EXPECT_EQ(bool(state.checked), model.CheckedIndex() == j) << label;
                 EXPECT_EQ(bool(state.disabled), !model.OptionEnabled(j)) << label;
                 EXPECT_EQ(option->text(QAccessible::Description),
-                          FromUtf8(form.Model().UnavailableReason(parameter.index, j)))
+                          FromUtf8(mainWindow.Model().UnavailableReason(parameter.index, j)))
                     << label;
             }
         }
@@ -99,7 +99,7 @@ TEST_F(AccessibleWindow, TheFocusedOptionIsTheListsCurrentItem) {
                              list.mapToGlobal(list.ItemRect(2).center()).y()),
               iface->child(2));
 
-    Child("Edit3")->setFocus();
+    Child("organisationField")->setFocus();
     EXPECT_EQ(iface->focusChild(), nullptr);
     EXPECT_FALSE(iface->child(1)->state().focused);
 }
@@ -111,16 +111,17 @@ TEST_F(AccessibleWindow, TheDefaultActionChoosesThroughTheClickPath) {
 
     Press(RatedCurrent, 3);
 
-    EXPECT_EQ(form.Model().Selection(), expected.Selection());
-    EXPECT_EQ(form.Model().Selection()[PhaseDistance], 2);
-    EXPECT_EQ(form.Model().Selection()[TerminalDistance], 1);
-    EXPECT_EQ(Child<QLineEdit>("Edit2")->text().toStdString(), expected.Fields().designation);
-    EXPECT_EQ(FocusName(), QStringLiteral("JvxCheckListBox2"));
+    EXPECT_EQ(mainWindow.Model().Selection(), expected.Selection());
+    EXPECT_EQ(mainWindow.Model().Selection()[PhaseDistance], 2);
+    EXPECT_EQ(mainWindow.Model().Selection()[TerminalDistance], 1);
+    EXPECT_EQ(Child<QLineEdit>("designationField")->text().toStdString(),
+              expected.Fields().designation);
+    EXPECT_EQ(FocusName(), QStringLiteral("optionList_RatedCurrent"));
     EXPECT_TRUE(Option(RatedCurrent, 3)->state().checked);
 
     // An unavailable option becomes current, as under the mouse, and is not chosen.
     Press(PhaseDistance, 0);
-    EXPECT_EQ(form.Model().Selection()[PhaseDistance], 2);
+    EXPECT_EQ(mainWindow.Model().Selection()[PhaseDistance], 2);
     EXPECT_EQ(List(PhaseDistance).List().ItemIndex(), 0);
     EXPECT_TRUE(Option(PhaseDistance, 0)->state().focused);
     EXPECT_FALSE(Option(PhaseDistance, 0)->state().checked);
@@ -250,15 +251,15 @@ TEST_F(AccessibleWindow, FieldsAreNamedByTheirLabelsAndButtonsByTheirTexts) {
         const char* name;
     };
     const Case cases[] = {
-        {"Edit3", "Наименование организации"},
-        {"Edit4", "Адрес и номер телефона организации"},
-        {"Edit5", "ФИО контактного лица"},
-        {"Edit6", "Примечание, дополнительные требования"},
-        {"SpinEdit1", "Количество, шт."},
-        {"Edit2", "Условное обозначение выключателя"},
-        {"Memo1", "Комплект ЗИП"},
-        {"Button1", "Сохранить в pdf"},
-        {"Button2", "Закрыть"},
+        {"organisationField", "Наименование организации"},
+        {"addressField", "Адрес и номер телефона организации"},
+        {"contactField", "ФИО контактного лица"},
+        {"noteField", "Примечание, дополнительные требования"},
+        {"quantityField", "Количество, шт."},
+        {"designationField", "Условное обозначение выключателя"},
+        {"sparePartsMemo", "Комплект ЗИП"},
+        {"saveButton", "Сохранить в pdf"},
+        {"closeButton", "Закрыть"},
     };
     for (const Case& c : cases) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Child(c.object));

@@ -17,7 +17,7 @@ using testing_support::TempDir;
 
 class SaveFlowTest : public ShownWindow {
 protected:
-    void Save() { QTest::mouseClick(Child("Button1"), Qt::LeftButton); }
+    void Save() { QTest::mouseClick(Child("saveButton"), Qt::LeftButton); }
 
     std::string PathInTemp(const char* name) const { return (temp / name).string(); }
 
@@ -35,18 +35,18 @@ TEST_F(SaveFlowTest, CancelEndsTheSaveSilently) {
     EXPECT_EQ(prompts.offered, std::vector<std::string>{""});
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_TRUE(prompts.pages.empty());
-    EXPECT_EQ(form.Saving().RememberedFileName(), "");
+    EXPECT_EQ(mainWindow.Saving().RememberedFileName(), "");
 }
 
 TEST_F(SaveFlowTest, TheConfirmedFileHoldsTheChosenRowsAndIsOfferedAgain) {
     const std::string path = PathInTemp("опросный лист.pdf");
     Click(RatedCurrent, 3);
-    Child<QLineEdit>("Edit3")->setText(QStringLiteral("ООО «Ромашка» 'Север'"));
+    Child<QLineEdit>("organisationField")->setText(QStringLiteral("ООО «Ромашка» 'Север'"));
     prompts.answers = {path};
     Save();
 
     EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
-    EXPECT_EQ(form.Saving().RememberedFileName(), path);
+    EXPECT_EQ(mainWindow.Saving().RememberedFileName(), path);
     const std::string written = ReadFile(path);
     EXPECT_TRUE(written.starts_with("%PDF-1.5"));
     ASSERT_FALSE(prompts.pages.empty());
@@ -64,7 +64,7 @@ TEST_F(SaveFlowTest, TheConfirmedFileHoldsTheChosenRowsAndIsOfferedAgain) {
     Save();
     EXPECT_EQ(prompts.offered, (std::vector<std::string>{"", path}));
     EXPECT_EQ(ReadFile(path), written);
-    EXPECT_EQ(form.Saving().RememberedFileName(), path);
+    EXPECT_EQ(mainWindow.Saving().RememberedFileName(), path);
 }
 
 TEST_F(SaveFlowTest, AFailedWriteShowsTheFileInTheErrorBoxAndKeepsTheName) {
@@ -91,7 +91,7 @@ TEST_F(SaveFlowTest, AMemoBeyondItsLimitIsRefusedNamingTheField) {
     Click(SparePartsKit, 1);
     QString memo;
     for (int line = 0; line < 20000; ++line) memo += QString(99, u'x') + u'\n';
-    auto* memoEdit = Child<QPlainTextEdit>("Memo1");
+    auto* memoEdit = Child<QPlainTextEdit>("sparePartsMemo");
     memoEdit->setPlainText(memo);
     prompts.answers = {path};
     Save();
@@ -110,7 +110,7 @@ TEST_F(SaveFlowTest, AMemoBeyondItsLimitIsRefusedNamingTheField) {
 }
 
 TEST_F(SaveFlowTest, NoSecondSaveStartsWhileOneRuns) {
-    prompts.onAsk = [this] { form.Button1Click(); };
+    prompts.onAsk = [this] { mainWindow.Save(); };
     prompts.answers = {std::nullopt, std::nullopt};
     Save();
     EXPECT_EQ(prompts.offered.size(), 1u);
@@ -126,11 +126,11 @@ protected:
 
 TEST_F(SaveWithoutFontsTest, AFailedBuildShowsTheErrorsAndAsksNothing) {
     prompts.answers = {std::string("/tmp/never.pdf")};
-    QTest::mouseClick(Child("Button1"), Qt::LeftButton);
+    QTest::mouseClick(Child("saveButton"), Qt::LeftButton);
     EXPECT_EQ(prompts.errors, std::vector<std::string>{
                                   "Были обнаружены следующие ошибки:\nНе найден шрифт «Arial»"});
     EXPECT_TRUE(prompts.offered.empty());
-    EXPECT_EQ(form.Saving().RememberedFileName(), "");
+    EXPECT_EQ(mainWindow.Saving().RememberedFileName(), "");
 }
 
 // The font loader runs out of memory at the first save: the save ends in the error box and
@@ -151,7 +151,7 @@ protected:
 TEST_F(SaveOutOfMemoryTest, ABuildThatThrowsEndsInTheErrorBoxAndTheNextSaveWorks) {
     const std::string path = (temp / "лист.pdf").string();
     prompts.answers = {path, path};
-    QTest::mouseClick(Child("Button1"), Qt::LeftButton);
+    QTest::mouseClick(Child("saveButton"), Qt::LeftButton);
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors.front().rfind("Были обнаружены следующие ошибки:\n", 0), 0u)
         << prompts.errors.front();
@@ -159,7 +159,7 @@ TEST_F(SaveOutOfMemoryTest, ABuildThatThrowsEndsInTheErrorBoxAndTheNextSaveWorks
     EXPECT_TRUE(prompts.offered.empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 
-    QTest::mouseClick(Child("Button1"), Qt::LeftButton);
+    QTest::mouseClick(Child("saveButton"), Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.offered, std::vector<std::string>{""});
     EXPECT_TRUE(ReadFile(path).starts_with("%PDF-1.5"));

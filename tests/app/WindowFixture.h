@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 #include "app/OptionListWidget.h"
 
 namespace vvgron::testing_support {
@@ -71,16 +71,17 @@ inline void DoubleClick(QWidget* widget, QPoint point) {
 class ShownWindow : public ::testing::Test {
 protected:
     explicit ShownWindow(MetricsLoader loadMetrics = LoadArialMetrics)
-        : form(&prompts, std::move(loadMetrics)) {}
+        : mainWindow(&prompts, std::move(loadMetrics)) {}
 
     void SetUp() override {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        mainWindow.show();
+        mainWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
     }
 
     OptionListWidget& List(int parameter) {
-        auto* list = form.findChild<OptionListWidget*>(QString::fromStdString(ListName(parameter)));
+        auto* list =
+            mainWindow.findChild<OptionListWidget*>(QString::fromStdString(ListName(parameter)));
         EXPECT_NE(list, nullptr);
         return *list;
     }
@@ -101,7 +102,7 @@ protected:
 
     template <typename T = QWidget>
     T* Child(const char* name) {
-        return form.findChild<T*>(QLatin1String(name));
+        return mainWindow.findChild<T*>(QLatin1String(name));
     }
 
     // The object name of the control that has the focus, or of the named control that
@@ -116,7 +117,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
-    MainForm form;
+    MainWindow mainWindow;
 };
 
 }  // namespace vvgron::testing_support

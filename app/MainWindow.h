@@ -1,6 +1,8 @@
 // The main window: the organisation's fields, the 24 parameter rows with their option lists,
 // the quantity, designation and note fields and the save, open and close buttons, bound to
-// the questionnaire that the window owns.
+// the questionnaire that the window owns. Each control's object name says what it is
+// ("organisationField", "quantityField", "sparePartsMemo", "saveButton", "bottomPanel"); the
+// parts of the rows are named by RowPartName.
 #pragma once
 
 #include <array>
@@ -25,26 +27,35 @@ namespace vvgron {
 class OptionListWidget;
 
 // The window's caption.
-inline constexpr std::string_view kMainFormCaption = "Вакуумные выключатели серии ВВ-ГРОН-10";
+inline constexpr std::string_view kMainWindowCaption = "Вакуумные выключатели серии ВВ-ГРОН-10";
 // The client area: the 968 x 881 layout area inside an 8-pixel margin.
-inline constexpr int kMainFormMargin = 8;
-inline constexpr int kMainFormWidth = 984;
-inline constexpr int kMainFormHeight = 897;
+inline constexpr int kMainWindowMargin = 8;
+inline constexpr int kMainWindowWidth = 984;
+inline constexpr int kMainWindowHeight = 897;
 
-// The object names of parameter i's row and option list: "Panel%d" with 101 + i and
-// "JvxCheckListBox%d" with i + 1. Precondition: 0 <= i < kParameterCount.
+// The parts of a parameter row: the row, its caption cell with the caption label that a
+// wrapped caption has, and its option cell with the option list.
+enum class RowPart { Row, CaptionCell, CaptionLabel, OptionCell, OptionList };
+
+// The object name of `part` of the row of `parameter`: the part's role, an underscore and the
+// parameter's identifier in model/Catalogue.h, as "optionList_RatedCurrent".
+// Precondition: 0 <= parameter < kParameterCount.
+std::string RowPartName(RowPart part, int parameter);
+// The names of the row ("parameterRow_...") and of its option list ("optionList_..."), under
+// the same precondition.
 std::string RowName(int parameter);
 std::string ListName(int parameter);
 
-class MainForm : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     // Creates every control showing the questionnaire's start. `prompts` answers the save's
     // dialogs (nullptr: the real dialogs over this window) and must outlive the window;
     // `loadMetrics` gives the document's fonts.
-    explicit MainForm(SavePrompts* prompts = nullptr, MetricsLoader loadMetrics = LoadArialMetrics);
-    ~MainForm() override;
+    explicit MainWindow(SavePrompts* prompts = nullptr,
+                        MetricsLoader loadMetrics = LoadArialMetrics);
+    ~MainWindow() override;
 
     // The questionnaire that the window shows; what changes it, the user or a caller, shows
     // in the window at once.
@@ -55,12 +66,13 @@ public:
     // The fields that the document prints, as they are now.
     const Form& Fields() const { return questionnaire_.Fields(); }
 
-    // The save button: builds the document from the window, asks for the file, writes it.
-    void Button1Click();
-    // The close button: closes the window without asking anything.
-    void Button2Click();
-    // The open button "Открыть pdf": asks for a saved questionnaire and opens it.
-    void Button3Click();
+    // The save button «Сохранить в pdf»: builds the document from the window, asks for the
+    // file, writes it.
+    void Save();
+    // The close button «Закрыть»: closes the window without asking anything.
+    void CloseWindow();
+    // The open button «Открыть pdf»: asks for a saved questionnaire and opens it.
+    void Open();
 
     // Fills the window from the saved questionnaire (or answers file) at `path`, as the user's
     // clicks and typing would: first on a fresh questionnaire without a window, so that a
@@ -73,7 +85,7 @@ public:
     bool Modified() const;
 
 protected:
-    // The first show puts the focus on the close button.
+    // The first show calls FocusCloseButtonAtStart.
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // A single local file dropped on the window is opened.
@@ -84,6 +96,8 @@ private:
     class MemoEdit;
     class ListRequests;
 
+    // The window opens with the focus on the close button, unless a control already has it.
+    void FocusCloseButtonAtStart();
     void CreateBlocks();
     void CreateRows(QWidget& rowsParent);
     // The single-line field of `field`, named `name`, with its label `labelName` (nullptr: none)
@@ -110,16 +124,16 @@ private:
     bool shown_ = false;
     Answers unchangedState_;  // at the start, the last open or save
 
-    QScrollArea* rowsScrollBox_ = nullptr;  // ScrollBox1
-    QPushButton* saveButton_ = nullptr;     // Button1
-    QPushButton* closeButton_ = nullptr;    // Button2
-    QPushButton* openButton_ = nullptr;     // Button3
-    QSpinBox* quantityField_ = nullptr;     // SpinEdit1
-    MemoEdit* sparePartsMemo_ = nullptr;    // Memo1
-    // The single-line fields by FormField: Edit3, Edit4, Edit5, none for the quantity, Edit6,
-    // none for the memo, Edit2, Edit1 (hidden).
+    QScrollArea* rowsScrollArea_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QSpinBox* quantityField_ = nullptr;
+    MemoEdit* sparePartsMemo_ = nullptr;
+    // The single-line fields by FormField; none for the quantity and the memo. The order
+    // code's is hidden.
     std::array<QLineEdit*, kFormFields.size()> lineFields_{};
-    std::array<OptionListWidget*, kParameterCount> listWidgets_{};  // JvxCheckListBox1..24
+    std::array<OptionListWidget*, kParameterCount> listWidgets_{};
 };
 
 }  // namespace vvgron

@@ -1,5 +1,6 @@
-#include "app/MainFrm.h"
+#include "app/MainWindow.h"
 
+#include <algorithm>
 #include <exception>
 #include <span>
 #include <vector>
@@ -25,6 +26,8 @@
 
 #include "answers/SavedQuestionnaire.h"
 #include "app/OptionListWidget.h"
+#include "model/Catalogue.h"
+#include "model/Check.h"
 #include "model/FormFields.h"
 #include "model/Utf8.h"
 #include "system/InputFile.h"
@@ -65,34 +68,36 @@ struct Placement {
 // The window's blocks in the layout area, which is 968 x 881 at the designed size.
 constexpr QSize kLayoutArea{968, 881};
 constexpr Placement kBlocks[] = {
-    {"StaticText4", 0, 0, 968, 24, kDockTop},
-    {"Panel7", 0, 24, 968, 86, kDockTop},
-    {"Panel3", 0, 110, 968, 35, kDockTop},
-    {"ScrollBox1", 0, 113, 968, 677, kLeft | kTop | kBottom},
-    {"Label8", 0, 797, 216, 13, kLeft | kBottom, true},
-    {"Edit6", 224, 794, 743, 21, kLeft | kBottom},
-    {"Panel1", 0, 819, 968, 62, kDockBottom},
+    {"heading", 0, 0, 968, 24, kDockTop},
+    {"organisationPanel", 0, 24, 968, 86, kDockTop},
+    {"rowsBackdrop", 0, 110, 968, 35, kDockTop},
+    {"rowsScrollArea", 0, 113, 968, 677, kLeft | kTop | kBottom},
+    {"noteLabel", 0, 797, 216, 13, kLeft | kBottom, true},
+    {"noteField", 224, 794, 743, 21, kLeft | kBottom},
+    {"bottomPanel", 0, 819, 968, 62, kDockBottom},
 };
 
-// The organisation's data in Panel7.
-constexpr QSize kOrganisationArea{968, 86};
+// The organisation's data, each at its designed place in the organisation panel at any width.
 constexpr Placement kOrganisation[] = {
-    {"Label4", 8, 12, 144, 13, kLeft | kTop, true}, {"Edit3", 216, 8, 737, 21, kLeft | kTop},
-    {"Label5", 8, 36, 195, 13, kLeft | kTop, true}, {"Edit4", 216, 33, 737, 21, kLeft | kTop},
-    {"Label6", 8, 62, 120, 13, kLeft | kTop, true}, {"Edit5", 216, 58, 737, 21, kLeft | kTop},
+    {"organisationLabel", 8, 12, 144, 13, kLeft | kTop, true},
+    {"organisationField", 216, 8, 737, 21, kLeft | kTop},
+    {"addressLabel", 8, 36, 195, 13, kLeft | kTop, true},
+    {"addressField", 216, 33, 737, 21, kLeft | kTop},
+    {"contactLabel", 8, 62, 120, 13, kLeft | kTop, true},
+    {"contactField", 216, 58, 737, 21, kLeft | kTop},
 };
 
-// Quantity, designation, the hidden order code and the buttons in Panel1.
+// Quantity, designation, the hidden order code and the buttons in the bottom panel.
 constexpr QSize kBottomPanelArea{968, 62};
 constexpr Placement kBottomPanel[] = {
-    {"Label7", 0, 9, 81, 13, kLeft | kTop, true},
-    {"SpinEdit1", 91, 6, 121, 22, kLeft | kTop},
-    {"Label2", 224, 10, 189, 13, kLeft | kTop, true},
-    {"Edit2", 424, 6, 201, 21, kLeft | kTop},
-    {"Edit1", 680, 6, 209, 21, kLeft | kTop},
-    {"Button1", 0, 35, 121, 25, kLeft | kBottom},
-    {"Button2", 893, 35, 75, 25, kRight | kBottom},
-    {"Button3", 129, 35, 121, 25, kLeft | kBottom},
+    {"quantityLabel", 0, 9, 81, 13, kLeft | kTop, true},
+    {"quantityField", 91, 6, 121, 22, kLeft | kTop},
+    {"designationLabel", 224, 10, 189, 13, kLeft | kTop, true},
+    {"designationField", 424, 6, 201, 21, kLeft | kTop},
+    {"orderCodeField", 680, 6, 209, 21, kLeft | kTop},
+    {"saveButton", 0, 35, 121, 25, kLeft | kBottom},
+    {"closeButton", 893, 35, 75, 25, kRight | kBottom},
+    {"openButton", 129, 35, 121, 25, kLeft | kBottom},
 };
 
 // How a row shows its parameter's caption: as the caption cell's own one-line caption, or as
@@ -100,48 +105,55 @@ constexpr Placement kBottomPanel[] = {
 enum class Caption { CellCaption, WrappedLabel, Label };
 
 struct RowDesign {
-    int top, height;  // within the scroll box
-    const char* captionCell;
+    ParameterIndex parameter;
+    int top, height;  // within the scrolled rows
     Caption caption;
-    const char* captionLabel;  // nullptr for a cell caption
-    int captionLines;
-    const char* optionCell;
+    int captionLines;  // of a caption label
     int columns;
     int listWidth, listHeight;
 };
 
-// The 24 parameter rows in ParameterIndex order, named by RowName and ListName.
+// The roles that begin the names of a row's parts, in RowPart order.
+constexpr std::array<std::string_view, 5> kRowPartRoles{"parameterRow", "captionCell",
+                                                        "captionLabel", "optionCell", "optionList"};
+static_assert(kRowPartRoles.size() == static_cast<std::size_t>(RowPart::OptionList) + 1);
+
+// The 24 parameter rows in ParameterIndex order; RowPartName names their parts.
 constexpr int kRowWidth = 968;
 constexpr int kRowsHeight = 675;
 constexpr int kCaptionCellWidth = 401;
 constexpr int kCaptionLineHeight = 13;
 constexpr Caption kCell = Caption::CellCaption;
 constexpr std::array<RowDesign, kParameterCount> kRows{{
-    {0, 20, "Panel4", kCell, nullptr, 0, "Panel2", 8, 563, 18},
-    {20, 20, "Panel5", kCell, nullptr, 0, "Panel6", 8, 563, 18},
-    {40, 20, "Panel8", kCell, nullptr, 0, "Panel9", 8, 563, 18},
-    {60, 20, "Panel10", kCell, nullptr, 0, "Panel11", 8, 563, 18},
-    {80, 20, "Panel55", kCell, nullptr, 0, "Panel56", 2, 563, 18},
-    {100, 20, "Panel57", kCell, nullptr, 0, "Panel58", 8, 563, 18},
-    {120, 20, "Panel14", kCell, nullptr, 0, "Panel15", 2, 563, 18},
-    {140, 20, "Panel24", kCell, nullptr, 0, "Panel25", 8, 563, 18},
-    {160, 20, "Panel26", kCell, nullptr, 0, "Panel27", 8, 563, 18},
-    {180, 20, "Panel16", kCell, nullptr, 0, "Panel17", 8, 563, 18},
-    {200, 20, "Panel18", kCell, nullptr, 0, "Panel19", 8, 563, 18},
-    {220, 75, "Panel34", Caption::WrappedLabel, "Label3", 1, "Panel35", 1, 563, 72},
-    {295, 20, "Panel39", kCell, nullptr, 0, "Panel44", 8, 563, 18},
-    {315, 20, "Panel45", kCell, nullptr, 0, "Panel46", 8, 563, 18},
-    {335, 39, "Panel47", Caption::WrappedLabel, "Label9", 2, "Panel48", 8, 563, 18},
-    {374, 20, "Panel32", kCell, nullptr, 0, "Panel33", 8, 563, 18},
-    {394, 20, "Panel49", kCell, nullptr, 0, "Panel50", 8, 563, 18},
-    {414, 20, "Panel36", kCell, nullptr, 0, "Panel37", 8, 563, 18},
-    {434, 75, "Panel38", Caption::WrappedLabel, "Label10", 1, "Panel12", 1, 563, 72},
-    {509, 39, "Panel40", Caption::WrappedLabel, "Label11", 1, "Panel42", 1, 563, 36},
-    {548, 20, "Panel51", kCell, nullptr, 0, "Panel52", 8, 563, 18},
-    {568, 20, "Panel53", kCell, nullptr, 0, "Panel54", 8, 563, 18},
-    {588, 39, "Panel41", Caption::WrappedLabel, "Label12", 1, "Panel43", 1, 563, 36},
-    {627, 48, "Panel20", Caption::Label, "Label1", 1, "Panel21", 1, 48, 44},
+    {RatedVoltage, 0, 20, kCell, 0, 8, 563, 18},
+    {RatedCurrent, 20, 20, kCell, 0, 8, 563, 18},
+    {BreakingCurrent, 40, 20, kCell, 0, 8, 563, 18},
+    {RatedFrequency, 60, 20, kCell, 0, 8, 563, 18},
+    {Execution, 80, 20, kCell, 0, 2, 563, 18},
+    {PhaseBarriers, 100, 20, kCell, 0, 8, 563, 18},
+    {InterrupterType, 120, 20, kCell, 0, 2, 563, 18},
+    {PhaseDistance, 140, 20, kCell, 0, 8, 563, 18},
+    {TerminalDistance, 160, 20, kCell, 0, 8, 563, 18},
+    {MotorDriveVoltage, 180, 20, kCell, 0, 8, 563, 18},
+    {OperatingVoltage, 200, 20, kCell, 0, 8, 563, 18},
+    {ShuntTripCoil, 220, 75, Caption::WrappedLabel, 1, 1, 563, 72},
+    {UndervoltageInstant, 295, 20, kCell, 0, 8, 563, 18},
+    {UndervoltageDelayed, 315, 20, kCell, 0, 8, 563, 18},
+    {ClosingBlockMagnet, 335, 39, Caption::WrappedLabel, 2, 8, 563, 18},
+    {AntiPumping, 374, 20, kCell, 0, 8, 563, 18},
+    {TruckInterlock, 394, 20, kCell, 0, 8, 563, 18},
+    {SecondaryOpenCircuit, 414, 20, kCell, 0, 8, 563, 18},
+    {EarthingMethod, 434, 75, Caption::WrappedLabel, 1, 1, 563, 72},
+    {Dimensions, 509, 39, Caption::WrappedLabel, 1, 1, 563, 36},
+    {Framing, 548, 20, kCell, 0, 8, 563, 18},
+    {TerminalRow, 568, 20, kCell, 0, 8, 563, 18},
+    {SecondaryDiagram, 588, 39, Caption::WrappedLabel, 1, 1, 563, 36},
+    {SparePartsKit, 627, 48, Caption::Label, 1, 1, 48, 44},
 }};
+// Row i shows list i, which the rules and the answers know by that index.
+static_assert(std::ranges::all_of(kRows, [](const RowDesign& row) {
+    return &row == &kRows[static_cast<std::size_t>(row.parameter)];
+}));
 
 // The spare-parts memo beside the narrow list of the last row, within its option cell.
 constexpr QRect kMemoGeometry{49, 1, 512, 44};
@@ -194,17 +206,17 @@ void Place(QWidget& parent, std::span<const Placement> placements, QRect area, Q
     }
 }
 
-QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent) {
+QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
 // A parameter row's cell: the window colour inside a flat one-pixel line.
-void MakeCell(QFrame& cell, const char* name) {
-    cell.setObjectName(QLatin1String(name));
+void MakeCell(QFrame& cell, const QString& name) {
+    cell.setObjectName(name);
     cell.setFrameStyle(QFrame::Box | QFrame::Plain);
     cell.setLineWidth(1);
     cell.setBackgroundRole(QPalette::Base);
@@ -218,36 +230,44 @@ std::string CannotOpenMessage(const std::string& path, const std::string& reason
 
 }  // namespace
 
+std::string RowPartName(RowPart part, int parameter) {
+    VVGRON_EXPECTS(parameter >= 0 && parameter < kParameterCount);
+    std::string name(kRowPartRoles[static_cast<std::size_t>(part)]);
+    name += '_';
+    name += ParameterCatalogue[parameter].identifier;
+    return name;
+}
+
 std::string RowName(int parameter) {
-    return "Panel" + std::to_string(101 + parameter);
+    return RowPartName(RowPart::Row, parameter);
 }
 
 std::string ListName(int parameter) {
-    return "JvxCheckListBox" + std::to_string(parameter + 1);
+    return RowPartName(RowPart::OptionList, parameter);
 }
 
 // The lists' requests go to the window's questionnaire; after a click report the rules have
 // run, so every list tells of the reasons that changed.
-class MainForm::ListRequests final : public OptionListRequests {
+class MainWindow::ListRequests final : public OptionListRequests {
 public:
-    explicit ListRequests(MainForm& form) : form_(form) {}
+    explicit ListRequests(MainWindow& window) : window_(window) {}
     void SetCurrentItem(int list, int item) override {
-        form_.questionnaire_.SetCurrentItem(list, item);
+        window_.questionnaire_.SetCurrentItem(list, item);
     }
-    bool Toggle(int list, int item) override { return form_.questionnaire_.Toggle(list, item); }
+    bool Toggle(int list, int item) override { return window_.questionnaire_.Toggle(list, item); }
     void ReportClick(int list) override {
-        form_.questionnaire_.ReportClick(list);
-        form_.AnnounceChangedReasons();
+        window_.questionnaire_.ReportClick(list);
+        window_.AnnounceChangedReasons();
     }
 
 private:
-    MainForm& form_;
+    MainWindow& window_;
 };
 
-class MainForm::MemoEdit final : public QPlainTextEdit {
+class MainWindow::MemoEdit final : public QPlainTextEdit {
 public:
     explicit MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
-        setObjectName(QStringLiteral("Memo1"));
+        setObjectName(QStringLiteral("sparePartsMemo"));
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setTabChangesFocus(true);
@@ -268,20 +288,20 @@ public:
     }
 };
 
-MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
+MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     : listRequests_(std::make_unique<ListRequests>(*this)),
       ownPrompts_(prompts != nullptr ? nullptr : std::make_unique<DialogSavePrompts>(this)),
       prompts_(prompts != nullptr ? *prompts : *ownPrompts_),
       saveFlow_(prompts_, std::move(loadMetrics)) {
     InitAppResources();
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(FromUtf8(kMainFormCaption));
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(FromUtf8(kMainWindowCaption));
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
 
     CreateBlocks();
     SetKeyboardOrder();
-    resize(kMainFormWidth, kMainFormHeight);
+    resize(kMainWindowWidth, kMainWindowHeight);
     PlaceBlocks();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
@@ -295,15 +315,16 @@ MainForm::MainForm(SavePrompts* prompts, MetricsLoader loadMetrics)
 }
 
 // The children go first: the lists they show belong to the questionnaire.
-MainForm::~MainForm() {
+MainWindow::~MainWindow() {
     questionnaire_.SetChangeHandler({});
     disconnect(qApp, nullptr, this, nullptr);  // the focus leaves the children as they go
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-void MainForm::CreateBlocks() {
-    auto* heading = MakeLabel(
-        "StaticText4", QStringLiteral(" Данные организации, заполнившей опросный лист"), this);
+void MainWindow::CreateBlocks() {
+    auto* heading =
+        MakeLabel(QStringLiteral("heading"),
+                  QStringLiteral(" Данные организации, заполнившей опросный лист"), this);
     heading->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     heading->setLineWidth(1);
     heading->setFont(DesignedFont(QStringLiteral("Arial Unicode MS"), 15));
@@ -312,81 +333,84 @@ void MainForm::CreateBlocks() {
     heading->setPalette(black);
 
     auto* organisationPanel = new QFrame(this);
-    organisationPanel->setObjectName(QStringLiteral("Panel7"));
+    organisationPanel->setObjectName(QStringLiteral("organisationPanel"));
     organisationPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     organisationPanel->setLineWidth(1);
-    CreateLineField(FormField::Organisation, "Edit3", "Label4", organisationPanel);
-    CreateLineField(FormField::Address, "Edit4", "Label5", organisationPanel);
-    CreateLineField(FormField::Contact, "Edit5", "Label6", organisationPanel);
+    CreateLineField(FormField::Organisation, "organisationField", "organisationLabel",
+                    organisationPanel);
+    CreateLineField(FormField::Address, "addressField", "addressLabel", organisationPanel);
+    CreateLineField(FormField::Contact, "contactField", "contactLabel", organisationPanel);
     Place(*organisationPanel, kOrganisation, organisationPanel->rect(), organisationPanel->size());
 
-    // Created before the scroll box, which covers all of it but its top 3 pixels.
+    // Created before the scroll area, which covers all of it but its top 3 pixels.
     auto* rowsBackdrop = new QWidget(this);
-    rowsBackdrop->setObjectName(QStringLiteral("Panel3"));
+    rowsBackdrop->setObjectName(QStringLiteral("rowsBackdrop"));
 
-    rowsScrollBox_ = new QScrollArea(this);
-    rowsScrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    rowsScrollBox_->setFrameShape(QFrame::NoFrame);
-    rowsScrollBox_->setFocusPolicy(Qt::NoFocus);
-    rowsScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowsScrollArea_ = new QScrollArea(this);
+    rowsScrollArea_->setObjectName(QStringLiteral("rowsScrollArea"));
+    rowsScrollArea_->setFrameShape(QFrame::NoFrame);
+    rowsScrollArea_->setFocusPolicy(Qt::NoFocus);
+    rowsScrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A window lower than designed would cut the lowest rows off; the bar keeps them in reach.
-    rowsScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rowsScrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* rows = new QWidget;
     rows->resize(kRowWidth, kRowsHeight);
     CreateRows(*rows);
-    rowsScrollBox_->setWidget(rows);
+    rowsScrollArea_->setWidget(rows);
     // Whatever takes the focus among the rows, by Tab, by a click or by the rules, is shown.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        QWidget* rows = rowsScrollBox_->widget();
+        QWidget* rows = rowsScrollArea_->widget();
         if (now == nullptr || !rows->isAncestorOf(now))
             return;
         // The whole control, not only a text cursor, as ensureWidgetVisible would have it.
         const QRect shown(now->mapTo(rows, QPoint(0, 0)), now->size());
         const int halfWidth = shown.width() / 2, halfHeight = shown.height() / 2;
-        rowsScrollBox_->ensureVisible(shown.left() + halfWidth, shown.top() + halfHeight,
-                                      shown.width() - halfWidth, shown.height() - halfHeight);
+        rowsScrollArea_->ensureVisible(shown.left() + halfWidth, shown.top() + halfHeight,
+                                       shown.width() - halfWidth, shown.height() - halfHeight);
     });
 
-    CreateLineField(FormField::Note, "Edit6", "Label8", this);
+    CreateLineField(FormField::Note, "noteField", "noteLabel", this);
 
     auto* bottomPanel = new QWidget(this);
-    bottomPanel->setObjectName(QStringLiteral("Panel1"));
+    bottomPanel->setObjectName(QStringLiteral("bottomPanel"));
     QLabel* quantityLabel =
-        MakeLabel("Label7", FromUtf8(FormFieldRowOf(FormField::Quantity).label), bottomPanel);
+        MakeLabel(QStringLiteral("quantityLabel"),
+                  FromUtf8(FormFieldRowOf(FormField::Quantity).label), bottomPanel);
     quantityField_ = new QSpinBox(bottomPanel);
-    quantityField_->setObjectName(QStringLiteral("SpinEdit1"));
+    quantityField_->setObjectName(QStringLiteral("quantityField"));
     quantityField_->setRange(kMinQuantity, kMaxQuantity);
     quantityLabel->setBuddy(quantityField_);
     connect(quantityField_, &QSpinBox::valueChanged, this,
             [this](int quantity) { questionnaire_.SetQuantity(quantity); });
-    CreateLineField(FormField::Designation, "Edit2", "Label2", bottomPanel);
+    CreateLineField(FormField::Designation, "designationField", "designationLabel", bottomPanel);
     QLineEdit* orderCodeField =
-        CreateLineField(FormField::OrderCode, "Edit1", nullptr, bottomPanel);
+        CreateLineField(FormField::OrderCode, "orderCodeField", nullptr, bottomPanel);
     orderCodeField->hide();  // the order code is kept for the document, never shown
 
     QIcon saveIcon;
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf-disabled.xpm")), QIcon::Disabled);
     saveButton_ = new QPushButton(saveIcon, QStringLiteral("Сохранить в pdf"), bottomPanel);
-    saveButton_->setObjectName(QStringLiteral("Button1"));
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setIconSize(QSize(16, 16));
     closeButton_ = new QPushButton(QStringLiteral("Закрыть"), bottomPanel);
-    closeButton_->setObjectName(QStringLiteral("Button2"));
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
     openButton_ = new QPushButton(QStringLiteral("Открыть pdf"), bottomPanel);
-    openButton_->setObjectName(QStringLiteral("Button3"));
+    openButton_->setObjectName(QStringLiteral("openButton"));
     // Enter presses the focused button, as Space does.
     for (QPushButton* button : {saveButton_, openButton_, closeButton_})
         button->setAutoDefault(true);
-    connect(saveButton_, &QPushButton::clicked, this, &MainForm::Button1Click);
-    connect(closeButton_, &QPushButton::clicked, this, &MainForm::Button2Click);
-    connect(openButton_, &QPushButton::clicked, this, &MainForm::Button3Click);
+    connect(saveButton_, &QPushButton::clicked, this, &MainWindow::Save);
+    connect(closeButton_, &QPushButton::clicked, this, &MainWindow::CloseWindow);
+    connect(openButton_, &QPushButton::clicked, this, &MainWindow::Open);
     setAcceptDrops(true);
 }
 
-QLineEdit* MainForm::CreateLineField(FormField field, const char* name, const char* labelName,
-                                     QWidget* parent) {
+QLineEdit* MainWindow::CreateLineField(FormField field, const char* name, const char* labelName,
+                                       QWidget* parent) {
     const QString fieldName = FromUtf8(FormFieldRowOf(field).label);
-    QLabel* label = labelName != nullptr ? MakeLabel(labelName, fieldName, parent) : nullptr;
+    QLabel* label =
+        labelName != nullptr ? MakeLabel(QLatin1String(labelName), fieldName, parent) : nullptr;
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     // As much as the answers may bring, so that an opened text is never cut.
@@ -407,11 +431,14 @@ QLineEdit* MainForm::CreateLineField(FormField field, const char* name, const ch
     return edit;
 }
 
-void MainForm::CreateRows(QWidget& rowsParent) {
+void MainWindow::CreateRows(QWidget& rowsParent) {
     for (int i = 0; i < kParameterCount; ++i) {
         const RowDesign& design = kRows[i];
         auto* row = new QWidget(&rowsParent);
-        row->setObjectName(QString::fromStdString(RowName(i)));
+        const auto partName = [i](RowPart part) {
+            return QString::fromStdString(RowPartName(part, i));
+        };
+        row->setObjectName(partName(RowPart::Row));
         row->setGeometry(0, design.top, kRowWidth, design.height);
 
         const QString caption = FromUtf8(ParamNames[i]);
@@ -424,17 +451,17 @@ void MainForm::CreateRows(QWidget& rowsParent) {
             captionCell = cellCaption;
         } else {
             captionCell = new QFrame(row);
-            QLabel* label = MakeLabel(design.captionLabel, caption, captionCell);
+            QLabel* label = MakeLabel(partName(RowPart::CaptionLabel), caption, captionCell);
             label->setWordWrap(design.caption == Caption::WrappedLabel);
             // At 3, 3 of the area inside the frame line, as wide as that area's inner part.
             label->setGeometry(4, 4, kCaptionCellWidth - 8,
                                kCaptionLineHeight * design.captionLines);
         }
-        MakeCell(*captionCell, design.captionCell);
+        MakeCell(*captionCell, partName(RowPart::CaptionCell));
         captionCell->setGeometry(0, 0, kCaptionCellWidth, design.height);
 
         auto* optionCell = new QFrame(row);
-        MakeCell(*optionCell, design.optionCell);
+        MakeCell(*optionCell, partName(RowPart::OptionCell));
         optionCell->setGeometry(kCaptionCellWidth, 0, kRowWidth - kCaptionCellWidth, design.height);
         // The area inside the frame line clips the list, as the cell's client area does.
         auto* client = new QWidget(optionCell);
@@ -442,7 +469,7 @@ void MainForm::CreateRows(QWidget& rowsParent) {
 
         auto* list =
             new OptionListWidget(questionnaire_.List(i), *listRequests_, design.columns, client);
-        list->setObjectName(QString::fromStdString(ListName(i)));
+        list->setObjectName(partName(RowPart::OptionList));
         list->setGeometry(1, 1, design.listWidth, design.listHeight);
         list->setAccessibleName(caption);
         list->SetReasonSource(
@@ -461,7 +488,7 @@ void MainForm::CreateRows(QWidget& rowsParent) {
     }
 }
 
-void MainForm::SetKeyboardOrder() {
+void MainWindow::SetKeyboardOrder() {
     const auto line = [this](FormField field) {
         return lineFields_[static_cast<std::size_t>(field)];
     };
@@ -483,23 +510,23 @@ void MainForm::SetKeyboardOrder() {
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void MainForm::PlaceBlocks() {
-    const QRect area =
-        rect().adjusted(kMainFormMargin, kMainFormMargin, -kMainFormMargin, -kMainFormMargin);
+void MainWindow::PlaceBlocks() {
+    const QRect area = rect().adjusted(kMainWindowMargin, kMainWindowMargin, -kMainWindowMargin,
+                                       -kMainWindowMargin);
     Place(*this, kBlocks, area, kLayoutArea);
-    // A box lower than its rows shows its bar beside them, not over their right edge, and
+    // An area lower than its rows shows its bar beside them, not over their right edge, and
     // the window keeps room for it.
-    const bool rowsCut = rowsScrollBox_->height() < kRowsHeight;
-    const int bar = rowsCut ? rowsScrollBox_->verticalScrollBar()->sizeHint().width() : 0;
-    rowsScrollBox_->resize(kRowWidth + bar, rowsScrollBox_->height());
-    setMinimumWidth(rowsCut ? kMainFormWidth + bar : 0);
+    const bool rowsCut = rowsScrollArea_->height() < kRowsHeight;
+    const int bar = rowsCut ? rowsScrollArea_->verticalScrollBar()->sizeHint().width() : 0;
+    rowsScrollArea_->resize(kRowWidth + bar, rowsScrollArea_->height());
+    setMinimumWidth(rowsCut ? kMainWindowWidth + bar : 0);
     if (auto* bottomPanel =
-            findChild<QWidget*>(QStringLiteral("Panel1"), Qt::FindDirectChildrenOnly)) {
+            findChild<QWidget*>(QStringLiteral("bottomPanel"), Qt::FindDirectChildrenOnly)) {
         Place(*bottomPanel, kBottomPanel, bottomPanel->rect(), kBottomPanelArea);
     }
 }
 
-void MainForm::ShowChange(const QuestionnaireChange& change) {
+void MainWindow::ShowChange(const QuestionnaireChange& change) {
     using Kind = QuestionnaireChange::Kind;
     switch (change.kind) {
         case Kind::Checked:
@@ -533,7 +560,7 @@ void MainForm::ShowChange(const QuestionnaireChange& change) {
 
 // Each control is set only when it shows something else, so that its change signal, which
 // goes back to the questionnaire, finds nothing to change.
-void MainForm::ShowField(FormField field) {
+void MainWindow::ShowField(FormField field) {
     const FormFieldRow& row = FormFieldRowOf(field);
     const Form& form = questionnaire_.Fields();
     switch (row.kind) {
@@ -555,29 +582,29 @@ void MainForm::ShowField(FormField field) {
     }
 }
 
-void MainForm::AnnounceChangedReasons() {
+void MainWindow::AnnounceChangedReasons() {
     for (OptionListWidget* shown : listWidgets_) shown->AnnounceChangedReasons();
 }
 
-void MainForm::Button1Click() {
+void MainWindow::Save() {
     if (saveFlow_.Save(questionnaire_))
         unchangedState_ = CurrentState();
 }
 
-void MainForm::Button3Click() {
+void MainWindow::Open() {
     if (const std::optional<std::string> path = prompts_.AskOpenFileName())
         OpenFile(*path);
 }
 
-Answers MainForm::CurrentState() const {
+Answers MainWindow::CurrentState() const {
     return AnswersOf(questionnaire_);
 }
 
-bool MainForm::Modified() const {
+bool MainWindow::Modified() const {
     return CurrentState() != unchangedState_;
 }
 
-bool MainForm::OpenFile(const std::string& path) {
+bool MainWindow::OpenFile(const std::string& path) {
     // Nothing may escape into the event loop: an exhausted memory, say, ends in the error box.
     try {
         return OpenFileOnce(path);
@@ -587,7 +614,7 @@ bool MainForm::OpenFile(const std::string& path) {
     }
 }
 
-bool MainForm::OpenFileOnce(const std::string& path) {
+bool MainWindow::OpenFileOnce(const std::string& path) {
     const auto refuse = [this, &path](const std::string& reason) {
         prompts_.ShowError(CannotOpenMessage(path, reason));
         return false;
@@ -614,13 +641,13 @@ bool MainForm::OpenFileOnce(const std::string& path) {
     return true;
 }
 
-void MainForm::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && urls.constFirst().isLocalFile())
         event->acceptProposedAction();
 }
 
-void MainForm::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return;
@@ -631,20 +658,24 @@ void MainForm::dropEvent(QDropEvent* event) {
         this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
 }
 
-void MainForm::Button2Click() {
+void MainWindow::CloseWindow() {
     close();
 }
 
-void MainForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
+void MainWindow::FocusCloseButtonAtStart() {
     if (focusWidget() == nullptr)
         closeButton_->setFocus(Qt::OtherFocusReason);
 }
 
-void MainForm::resizeEvent(QResizeEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    FocusCloseButtonAtStart();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceBlocks();
 }
