@@ -291,13 +291,18 @@ std::optional<Error> ReadSelections(const json& value, std::vector<AnswerClick>&
         if (parameter == nullptr)
             return Error{where + "неизвестный параметр " + Quoted(identifier)};
         if (!option.is_string() && !option.is_number_integer()) {
-            return Error{where + "вариант параметра " + identifier +
-                         " должен быть текстом или номером"};
+            std::string message = where + "вариант параметра ";
+            message += identifier;
+            message += " должен быть текстом или номером";
+            return Error{std::move(message)};
         }
         const std::optional<int> index = FindOption(*parameter, option);
         if (!index) {
-            return Error{where + "у параметра " + identifier + " нет варианта " +
-                         Described(option)};
+            std::string message = where + "у параметра ";
+            message += identifier;
+            message += " нет варианта ";
+            message += Described(option);
+            return Error{std::move(message)};
         }
         selections.push_back({parameter->index, *index});
     }

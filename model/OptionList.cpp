@@ -13,6 +13,7 @@ OptionList::OptionList(int tag, std::span<const std::string_view> options)
 bool OptionList::SetCheckedIndex(int v) {
     if (texts_.empty())
         return false;
+    VVGRON_EXPECTS(v < OptionCount());
     const int option = std::max(v, 0);
     if (option == checked_)
         return false;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/Check.h"
+
 namespace vvgron {
 
 class OptionList {
@@ -18,17 +20,23 @@ public:
     int Tag() const { return tag_; }
     int OptionCount() const { return static_cast<int>(texts_.size()); }
     // Precondition: 0 <= i < OptionCount().
-    std::string_view OptionText(int i) const { return texts_[i]; }
+    std::string_view OptionText(int i) const {
+        VVGRON_EXPECTS(0 <= i && i < OptionCount());
+        return texts_[i];
+    }
 
     // The checked option, or -1 when none is checked.
     int CheckedIndex() const { return checked_; }
     // Checks option max(v, 0) and unchecks the rest without looking at the enabled flags; a
     // list without options ignores the write. Returns whether the checked option changed.
-    // Precondition: v < OptionCount().
+    // Precondition: v < OptionCount() for a list with options.
     bool SetCheckedIndex(int v);
 
     // Precondition: 0 <= i < OptionCount().
-    bool OptionEnabled(int i) const { return enabled_[i]; }
+    bool OptionEnabled(int i) const {
+        VVGRON_EXPECTS(0 <= i && i < OptionCount());
+        return enabled_[i];
+    }
     // Never changes the checked option. Returns whether the flag changed.
     bool SetOptionEnabled(int i, bool enabled);
 

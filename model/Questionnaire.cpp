@@ -89,8 +89,10 @@ void Questionnaire::SetEnabled(int parameter, int option, bool enabled) {
 
 void Questionnaire::SetText(FormField field, std::string_view text) {
     const FormFieldRow& row = FormFieldRowOf(field);
+    VVGRON_EXPECTS(row.text != nullptr && field != FormField::OrderCode);
+    // The check is not evaluated in a release build, which still ignores such a write.
     if (row.text == nullptr || field == FormField::OrderCode)
-        return;  // the quantity is a number, and the order code is only ever composed
+        return;
     std::string& value = form_.*row.text;
     if (value == text)
         return;
@@ -101,6 +103,7 @@ void Questionnaire::SetText(FormField field, std::string_view text) {
 }
 
 void Questionnaire::SetQuantity(int quantity) {
+    VVGRON_EXPECTS(kMinQuantity <= quantity && quantity <= kMaxQuantity);
     if (form_.quantity == quantity)
         return;
     form_.quantity = quantity;
@@ -108,6 +111,8 @@ void Questionnaire::SetQuantity(int quantity) {
 }
 
 std::string Questionnaire::UnavailableReason(int parameter, int option) const {
+    VVGRON_EXPECTS(0 <= parameter && parameter < kParameterCount);
+    VVGRON_EXPECTS(0 <= option && option < lists_[parameter].OptionCount());
     CheckedOptions checked{};
     for (int i = 0; i < kParameterCount; ++i) checked[i] = lists_[i].CheckedIndex();
     return vvgron::UnavailableReason(parameter, option, checked);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/Catalogue.h"
+#include "model/Check.h"
 #include "model/FormFields.h"
 #include "model/OptionList.h"
 #include "model/SelectionState.h"
@@ -53,7 +54,10 @@ public:
     void SetChangeHandler(ChangeHandler handler) { onChange_ = std::move(handler); }
 
     // Precondition: 0 <= parameter < kParameterCount.
-    const OptionList& List(int parameter) const { return lists_[parameter]; }
+    const OptionList& List(int parameter) const {
+        VVGRON_EXPECTS(0 <= parameter && parameter < kParameterCount);
+        return lists_[parameter];
+    }
     const SelectionState& Selection() const { return selection_; }
     // The form as the save prints it: the typed texts, the quantity, the memo's text with its
     // prompt, the designation (composed or typed over) and the order code.
@@ -77,8 +81,8 @@ public:
     void ReportClick(int parameter);
 
     // The user's typing into a text field. The designation is composed again at the next change
-    // of a checked option; the quantity (SetQuantity) and the order code, which is only ever
-    // composed, are left as they are.
+    // of a checked option. Precondition: `field` holds text (the quantity is SetQuantity's) and
+    // is not the order code, which is only ever composed.
     void SetText(FormField field, std::string_view text);
     // Precondition: kMinQuantity <= quantity <= kMaxQuantity.
     void SetQuantity(int quantity);

@@ -115,7 +115,13 @@ Result<std::string> FollowLinks(const std::string& path) {
         target.resize(static_cast<std::size_t>(n));
         if (target.empty())
             return SystemError(path, ENOENT);
-        current = target.front() == '/' ? target : FolderOf(current) + "/" + target;
+        if (target.front() == '/') {
+            current = std::move(target);
+        } else {
+            current = FolderOf(current);
+            current += '/';
+            current += target;
+        }
     }
     return SystemError(path, ELOOP);
 }
@@ -123,9 +129,12 @@ Result<std::string> FollowLinks(const std::string& path) {
 // A descriptor of an open file or folder, closed when it goes out of scope.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
     Descriptor(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
     ~Descriptor() { Reset(); }
 
     int get() const { return fd_; }
@@ -139,7 +148,7 @@ public:
     }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 constexpr std::uint32_t Fnv1a(std::string_view text) {
@@ -390,107 +399,201 @@ bool TakeAccess(int file, int earlierFile, const struct stat& earlier) {
     return fchmod(file, permissions | special) == 0;
 }
 
-}  // namespace
+// Where a save lands: the folder and the name in it of the file that the path leads to.
+struct SaveTarget {
+    std::string folder;
+    std::string name;
+};
 
-std::optional<Error> ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                         PendingFolderSyncs* pending) {
+// The file that a save of `path` writes, links followed; a path that names a folder is refused.
+Result<SaveTarget> TargetOf(const std::string& path) {
     if (path.empty() || path.back() == '/')
         return SystemError(path, EISDIR);
     const auto target = FollowLinks(path);
     if (!target)
         return target.error();
-    const std::string name = NameOf(target.value());
-    if (name.empty())
+    SaveTarget where{FolderOf(target.value()), NameOf(target.value())};
+    if (where.name.empty())
         return SystemError(path, EISDIR);  // a link to "folder/"
+    return where;
+}
 
-    // Relative to the folder's descriptor, so that only the folder's path must stay within
-    // PATH_MAX, not a temporary name longer than the target's.
-    Descriptor folder(open(FolderOf(target.value()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    bool folderSyncs = true;
-    if (!folder && errno == EACCES) {
-        // A folder that may be written but not listed: nothing to sync the rename with.
-        folder.Reset(open(FolderOf(target.value()).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        folderSyncs = false;
-    }
-    if (!folder)
+// The target's folder, open so that the new file is made and renamed relative to it: only the
+// folder's path must stay within PATH_MAX, not a temporary name longer than the target's.
+struct TargetFolder {
+    Descriptor fd;
+    bool syncs = true;  // false where the folder may be written but not listed
+};
+
+Result<TargetFolder> OpenTargetFolder(const std::string& folder, const std::string& path) {
+    Descriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        return TargetFolder{std::move(fd), true};
+    if (errno != EACCES)
         return SystemError(path, errno);
+    // A folder that may be written but not listed: nothing to sync the rename with.
+    fd.Reset(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        return SystemError(path, errno);
+    return TargetFolder{std::move(fd), false};
+}
 
+// The file that a save replaces, open for its ACL, and its status; no descriptor where the
+// target does not exist yet.
+struct ReplacedFile {
+    Descriptor fd;
+    struct stat status {};
+
+    bool Exists() const { return static_cast<bool>(fd); }
+};
+
+// Opens the file `name` in `folder` that the save replaces, if there is one. Refuses a folder,
+// anything else that is no regular file, and a file that the user may not write.
+Result<ReplacedFile> OpenReplacedFile(int folder, const std::string& name,
+                                      const std::string& path) {
+    ReplacedFile earlier;
+    if (fstatat(folder, name.c_str(), &earlier.status, 0) != 0) {
+        if (errno == ENOENT)
+            return ReplacedFile{};
+        return SystemError(path, errno);
+    }
+    if (S_ISDIR(earlier.status.st_mode))
+        return SystemError(path, EISDIR);
+    if (!S_ISREG(earlier.status.st_mode))
+        return WriteError(path, "это не обычный файл");
+    // Replacing needs only the folder's permission; writing over the file needs the file's,
+    // and that is what the user asked for.
+    if (faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return SystemError(path, errno);
+    // A file that may be written but not read is opened for writing, and never written.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    earlier.fd.Reset(openat(folder, name.c_str(), O_RDONLY | kFlags));
+    if (!earlier.fd && errno == EACCES)
+        earlier.fd.Reset(openat(folder, name.c_str(), O_WRONLY | kFlags));
+    if (!earlier.fd || fstat(earlier.fd.get(), &earlier.status) != 0)
+        return SystemError(path, errno);
+    if (!S_ISREG(earlier.status.st_mode))
+        return WriteError(path, "это не обычный файл");
+    return earlier;
+}
+
+// The new contents on their way to the target's name: an unnamed file, so that a save killed
+// half way leaves nothing behind, or where the file system has none a file under a temporary
+// name from the start. The temporary name is removed unless the file has been renamed.
+class NewFile {
+public:
+    explicit NewFile(int folder) : folder_(folder) {}
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() {
+        fd_.Reset();
+        if (!temp_.empty())
+            unlinkat(folder_, temp_.c_str(), 0);
+    }
+
+    int get() const { return fd_.get(); }
+
+    // Creates the file with `mode`, for a save whose temporaries start with `stem`. False with
+    // errno set on failure.
+    bool Create(const std::string& stem, mode_t mode) {
+        fd_.Reset(openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (fd_)
+            return true;
+        if (!NoTemporaryFiles(errno))
+            return false;
+        std::string temp;
+        fd_.Reset(CreateNamedTemporary(folder_, stem, mode, temp));
+        if (!fd_)
+            return false;
+        temp_ = std::move(temp);
+        return true;
+    }
+
+    // Gives an unnamed file a fresh temporary name; one named from the start keeps its name.
+    // False with errno set on failure.
+    bool Name(const std::string& stem) {
+        for (int attempt = 0; temp_.empty(); ++attempt) {
+            std::string linked = TemporaryName(stem);
+            if (LinkUnnamed(fd_.get(), folder_, linked))
+                temp_ = std::move(linked);
+            else if (errno != EEXIST || attempt + 1 == kNameAttempts)
+                return false;
+        }
+        return true;
+    }
+
+    // Closes the named file and renames it over `name`. False with errno set on failure.
+    bool RenameOver(const std::string& name) {
+        if (!fd_.Reset() || renameat(folder_, temp_.c_str(), folder_, name.c_str()) != 0)
+            return false;
+        temp_.clear();
+        return true;
+    }
+
+private:
+    int folder_;
+    Descriptor fd_;
+    std::string temp_;  // the file's name in the folder; empty while it has none
+};
+
+// Writes `bytes` into a new file beside `name` in `folder`, named as a temporary starting with
+// `stem`; gives it the access of `earlier` where that exists, syncs it to disk and renames it
+// over `name`, closing `earlier` before. On failure `name` is untouched and nothing of the new
+// file is left.
+std::optional<Error> WriteAndRename(int folder, const std::string& name, const std::string& stem,
+                                    std::string_view bytes, ReplacedFile& earlier,
+                                    const std::string& path) {
     // A new file gets its mode as any new file does, from the umask or the folder's default
     // ACL; a replacing one takes the replaced file's access when it is complete.
-    struct stat existing {};
-    Descriptor earlier;
-    if (fstatat(folder.get(), name.c_str(), &existing, 0) == 0) {
-        if (S_ISDIR(existing.st_mode))
-            return SystemError(path, EISDIR);
-        if (!S_ISREG(existing.st_mode))
-            return WriteError(path, "это не обычный файл");
-        // Replacing needs only the folder's permission; writing over the file needs the
-        // file's, and that is what the user asked for.
-        if (faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0)
-            return SystemError(path, errno);
-        // Open for its ACL; a file that may be written but not read is opened for writing,
-        // and never written.
-        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        earlier.Reset(openat(folder.get(), name.c_str(), O_RDONLY | kFlags));
-        if (!earlier && errno == EACCES)
-            earlier.Reset(openat(folder.get(), name.c_str(), O_WRONLY | kFlags));
-        if (!earlier || fstat(earlier.get(), &existing) != 0)
-            return SystemError(path, errno);
-        if (!S_ISREG(existing.st_mode))
-            return WriteError(path, "это не обычный файл");
-    } else if (errno != ENOENT) {
+    const bool replaces = earlier.Exists();
+    NewFile file(folder);
+    if (!file.Create(stem, replaces ? kReplacingFileMode : 0666))
         return SystemError(path, errno);
-    }
-    const bool replaces = static_cast<bool>(earlier);
-    const std::string stem = TemporaryStem(name);
-    std::vector<std::string> listed;
-    std::vector<std::string>& temporaries =
-        pending ? pending->TemporariesIn(folder.get()) : (listed = ListTemporaries(folder.get()));
-    RemoveLeftovers(folder.get(), temporaries, stem, replaces ? existing.st_uid : geteuid());
-
-    // The new contents go into an unnamed file, so that a save killed half way leaves nothing
-    // behind; it gets a name only once it is complete and on disk.
-    const mode_t mode = replaces ? kReplacingFileMode : 0666;
-    std::string temp;
-    Descriptor file(openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    const bool unnamed = static_cast<bool>(file);
-    if (!unnamed) {
-        if (!NoTemporaryFiles(errno))
-            return SystemError(path, errno);
-        file.Reset(CreateNamedTemporary(folder.get(), stem, mode, temp));
-        if (!file)
-            return SystemError(path, errno);
-    }
-    const auto fail = [&](int error) {
-        file.Reset();
-        if (!temp.empty())
-            unlinkat(folder.get(), temp.c_str(), 0);
-        return SystemError(path, error);
-    };
     if (!WriteAll(file.get(), bytes) ||
-        (replaces && !TakeAccess(file.get(), earlier.get(), existing)) || fsync(file.get()) != 0)
-        return fail(errno);
-    earlier.Reset();
-    for (int attempt = 0; unnamed && temp.empty(); ++attempt) {
-        const std::string linked = TemporaryName(stem);
-        if (LinkUnnamed(file.get(), folder.get(), linked))
-            temp = linked;
-        else if (errno != EEXIST || attempt + 1 == kNameAttempts)
-            return fail(errno);
-    }
-    if (!file.Reset())
-        return fail(errno);
-    if (renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0)
-        return fail(errno);
+        (replaces && !TakeAccess(file.get(), earlier.fd.get(), earlier.status)) ||
+        fsync(file.get()) != 0)
+        return SystemError(path, errno);
+    earlier.fd.Reset();
+    if (!file.Name(stem) || !file.RenameOver(name))
+        return SystemError(path, errno);
+    return std::nullopt;
+}
 
-    if (!folderSyncs)
+}  // namespace
+
+std::optional<Error> ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                         PendingFolderSyncs* pending) {
+    const Result<SaveTarget> target = TargetOf(path);
+    if (!target)
+        return target.error();
+    const SaveTarget& where = target.value();
+    Result<TargetFolder> opened = OpenTargetFolder(where.folder, path);
+    if (!opened)
+        return opened.error();
+    TargetFolder& folder = opened.value();
+    Result<ReplacedFile> earlier = OpenReplacedFile(folder.fd.get(), where.name, path);
+    if (!earlier)
+        return earlier.error();
+
+    std::vector<std::string> listed;
+    std::vector<std::string>& temporaries = pending ? pending->TemporariesIn(folder.fd.get())
+                                                    : (listed = ListTemporaries(folder.fd.get()));
+    const uid_t owner = earlier.value().Exists() ? earlier.value().status.st_uid : geteuid();
+    const std::string stem = TemporaryStem(where.name);
+    RemoveLeftovers(folder.fd.get(), temporaries, stem, owner);
+
+    if (auto failure =
+            WriteAndRename(folder.fd.get(), where.name, stem, bytes, earlier.value(), path))
+        return failure;
+
+    if (!folder.syncs)
         return std::nullopt;
     if (pending) {
-        pending->Add(folder.release(), FolderOf(target.value()));
+        pending->Add(folder.fd.release(), where.folder);
         return std::nullopt;
     }
     // Makes the rename itself durable; a file system that cannot sync folders has done its part.
-    if (!FolderSynced(folder.get())) {
+    if (!FolderSynced(folder.fd.get())) {
         return Error{"Файл «" + path +
                      "» заменён новым, но система не подтвердила, что замена сохранена на диске: " +
                      SystemReason(errno)};

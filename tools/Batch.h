@@ -18,6 +18,7 @@ namespace vvgron {
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitOutputFailed = 1;
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a null json's constructor never reaches its throw
 struct InputOutcome {
     int status = 0;           // 0, kExitBadInput or kExitOutputFailed
     std::string message;      // for the user when status != 0; names the input iff namesInput

@@ -117,70 +117,92 @@ std::optional<vvgron::Error> CheckedCombination(const Options& options) {
     return std::nullopt;
 }
 
+// Keeps `message` as what is wrong with the command line unless something earlier is.
+void NoteMistake(std::optional<vvgron::Error>& wrong, std::string message) {
+    if (!wrong)
+        wrong = vvgron::Error{std::move(message)};
+}
+
+// What is wrong with `value`, given to the option `row` written as `arg`, or nothing.
+std::optional<std::string> ValueMistake(const OptionRow& row, std::string_view arg,
+                                        std::string_view value, bool givenBefore) {
+    if (value.empty()) {
+        return "после «" + std::string(arg) + "» нужен " + std::string(row.valueName) +
+               ", а дана пустая строка";
+    }
+    // A second value would silently replace the first.
+    if (givenBefore)
+        return "«" + std::string(arg) + "» указан дважды; его указывают один раз";
+    return std::nullopt;
+}
+
+// Whether the option answers the request alone, so that whatever follows it does not matter.
+bool AnswersAlone(OptionId id) {
+    return id == OptionId::Help || id == OptionId::Version;
+}
+
+// Sets in `options` what an option that does not answer alone asks for, with its `value`.
+void Apply(OptionId id, std::string value, Options& options) {
+    switch (id) {
+        case OptionId::Json:
+            options.json = true;
+            break;
+        case OptionId::Output:
+            options.outputPath = std::move(value);
+            break;
+        case OptionId::OutDir:
+            options.outDir = std::move(value);
+            break;
+        case OptionId::Decode:
+            options.request = Request::Decode;
+            options.code = std::move(value);
+            break;
+        case OptionId::Help:
+        case OptionId::Version:
+            break;
+    }
+}
+
 // Reads the command line into `options` and returns the first thing wrong with it. "--help"
 // and "--version" win over whatever follows them; "--" ends the options. Past a mistake the
 // rest is still read, so that `options.json` says how the mistake is to be reported.
 std::optional<vvgron::Error> ParseArguments(int argc, char** argv, Options& options) {
     std::optional<vvgron::Error> wrong;
-    const auto note = [&wrong](std::string message) {
-        if (!wrong)
-            wrong = vvgron::Error{std::move(message)};
-    };
-    bool seen[std::size(kOptionRows)] = {};
+    bool given[std::size(kOptionRows)] = {};
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-        if (looksLikeOption && arg == "--") {
-            optionsEnded = true;
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.inputs.emplace_back(arg);
             continue;
         }
-        if (!looksLikeOption) {
-            options.inputs.emplace_back(arg);
+        if (arg == "--") {
+            optionsEnded = true;
             continue;
         }
         const OptionRow* row = FindOption(arg);
         if (row == nullptr) {
-            note("неизвестный параметр «" + std::string(arg) + "»");
+            NoteMistake(wrong, "неизвестный параметр «" + std::string(arg) + "»");
             continue;
         }
+        bool& givenBefore = given[row - kOptionRows];
         std::string value;
         if (!row->valueName.empty()) {
             if (i + 1 >= argc) {
-                note("после «" + std::string(arg) + "» нужен " + std::string(row->valueName));
+                NoteMistake(
+                    wrong, "после «" + std::string(arg) + "» нужен " + std::string(row->valueName));
                 break;
             }
             value = argv[++i];
-            if (value.empty())
-                note("после «" + std::string(arg) + "» нужен " + std::string(row->valueName) +
-                     ", а дана пустая строка");
-            // A second value would silently replace the first.
-            if (seen[row - kOptionRows])
-                note("«" + std::string(arg) + "» указан дважды; его указывают один раз");
+            if (auto mistake = ValueMistake(*row, arg, value, givenBefore))
+                NoteMistake(wrong, std::move(*mistake));
         }
-        seen[row - kOptionRows] = true;
-        switch (row->id) {
-            case OptionId::Json:
-                options.json = true;
-                break;
-            case OptionId::Output:
-                options.outputPath = value;
-                break;
-            case OptionId::OutDir:
-                options.outDir = value;
-                break;
-            case OptionId::Decode:
-                options.request = Request::Decode;
-                options.code = value;
-                break;
-            case OptionId::Help:
-            case OptionId::Version:
-                if (!wrong) {
-                    options.request = row->id == OptionId::Help ? Request::Help : Request::Version;
-                    return std::nullopt;
-                }
-                break;
+        givenBefore = true;
+        if (AnswersAlone(row->id) && !wrong) {
+            options.request = row->id == OptionId::Help ? Request::Help : Request::Version;
+            return std::nullopt;
         }
+        Apply(row->id, std::move(value), options);
     }
     return wrong ? wrong : CheckedCombination(options);
 }

@@ -35,13 +35,12 @@ std::string PdfWith(const std::vector<std::string>& files) {
     };
     std::string names;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string spec = std::to_string(4 + 2 * i);
-        const std::string file = std::to_string(5 + 2 * i);
-        objects[4 + 2 * i] =
-            "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " + file +
-            " 0 R>>>>";
-        objects[5 + 2 * i] = files[i];
-        names += "(questionnaire.json) " + spec + " 0 R ";
+        const int spec = 4 + 2 * static_cast<int>(i);
+        const int file = spec + 1;
+        objects[spec] = "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " +
+                        std::to_string(file) + " 0 R>>>>";
+        objects[file] = files[i];
+        names += "(questionnaire.json) " + std::to_string(spec) + " 0 R ";
     }
     objects[1] = "<</Type/Catalog/Pages 2 0 R/Names<</EmbeddedFiles<</Names[" + names + "]>>>>>>";
     std::string out = "%PDF-1.5\n";

@@ -44,7 +44,7 @@ CpuTimes ProcessCpuTimes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto us = [](const timeval& t) {
-        return t.tv_sec * 1e6 + static_cast<double>(t.tv_usec);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec);
     };
     return {us(usage.ru_utime), us(usage.ru_stime)};
 }

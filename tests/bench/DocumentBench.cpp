@@ -187,7 +187,7 @@ public:
 
         const std::size_t xref = out_.size();
         out_ += "xref\n0 ";
-        Integer(out_, static_cast<long long>(offsets_.size() + 1));
+        Integer(out_, static_cast<long long>(offsets_.size()) + 1);
         out_ += "\n0000000000 65535 f \n";
         for (std::size_t offset : offsets_) {
             char entry[21];
@@ -195,7 +195,7 @@ public:
             out_.append(entry, 20);
         }
         out_ += "trailer\n<</Size ";
-        Integer(out_, static_cast<long long>(offsets_.size() + 1));
+        Integer(out_, static_cast<long long>(offsets_.size()) + 1);
         out_ += "/Root 1 0 R>>\nstartxref\n";
         Integer(out_, static_cast<long long>(xref));
         out_ += "\n%%EOF\n";
@@ -254,6 +254,36 @@ private:
         content_ += "rg\n";
     }
 
+    // The cell's lines, clipped to its box.
+    void DrawLines(const PlacedCell& cell, double pageHeight) {
+        Colour(cell.textColor);
+        content_ += "q\n";
+        Box(cell.box, pageHeight);
+        content_ += "W\nn\nBT\n";
+        content_ += cell.style == FontStyle::Bold ? "/F2 " : "/F1 ";
+        Real(cell.fontSizePt);
+        content_ += "Tf\n";
+        double lastX = 0, lastY = 0;
+        for (const TextLine& line : cell.lines) {
+            const double x = line.x * kPointsPerUnit;
+            const double y = (pageHeight - line.baseline) * kPointsPerUnit;
+            Real(x - lastX);
+            Real(y - lastY);
+            content_ += "Td\n(";
+            lastX = x;
+            lastY = y;
+            for (std::size_t pos = 0; pos < line.text.size();) {
+                const unsigned char code = Code(DecodeUtf8At(line.text, pos));
+                used_[code] = true;
+                if (code == '(' || code == ')' || code == '\\')
+                    content_ += '\\';
+                content_ += static_cast<char>(code);
+            }
+            content_ += ")Tj\n";
+        }
+        content_ += "ET\nQ\n";
+    }
+
     void DrawPage(const Page& page) {
         content_.assign("2 J\n");
         fill_ = Rgb{};
@@ -264,34 +294,8 @@ private:
                 Box(cell.box, page.height);
                 content_ += "f\n";
             }
-            if (!cell.lines.empty()) {
-                Colour(cell.textColor);
-                content_ += "q\n";
-                Box(cell.box, page.height);
-                content_ += "W\nn\nBT\n";
-                content_ += cell.style == FontStyle::Bold ? "/F2 " : "/F1 ";
-                Real(cell.fontSizePt);
-                content_ += "Tf\n";
-                double lastX = 0, lastY = 0;
-                for (const TextLine& line : cell.lines) {
-                    const double x = line.x * kPointsPerUnit;
-                    const double y = (page.height - line.baseline) * kPointsPerUnit;
-                    Real(x - lastX);
-                    Real(y - lastY);
-                    content_ += "Td\n(";
-                    lastX = x;
-                    lastY = y;
-                    for (std::size_t pos = 0; pos < line.text.size();) {
-                        const unsigned char code = Code(DecodeUtf8At(line.text, pos));
-                        used_[code] = true;
-                        if (code == '(' || code == ')' || code == '\\')
-                            content_ += '\\';
-                        content_ += static_cast<char>(code);
-                    }
-                    content_ += ")Tj\n";
-                }
-                content_ += "ET\nQ\n";
-            }
+            if (!cell.lines.empty())
+                DrawLines(cell, page.height);
             if (cell.frame.any()) {
                 if (!thinLines)
                     content_ += "0.75 w\n";

@@ -50,7 +50,7 @@ Result<SavedInput> SaveFromInput(std::string_view input) {
 
     Questionnaire questionnaire;
     for (std::size_t i = 3; i + 1 < controls.size(); i += 2) {
-        const int parameter = byte(i) % kParameterCount;
+        const int parameter = static_cast<int>(byte(i) % kParameterCount);
         const OptionList& list = questionnaire.List(parameter);
         const int option = static_cast<int>(byte(i + 1) % list.OptionCount());
         if (list.OptionEnabled(option))

@@ -12,6 +12,7 @@
 #include "model/Availability.h"
 #include "model/Codes.h"
 #include "model/Error.h"
+#include "model/Questionnaire.h"
 #include "model/Utf8.h"
 #include "pdf/PdfObjects.h"
 #include "system/FlateEncoder.h"
@@ -43,6 +44,39 @@ void RuleAgainstAParameterPastTheCatalogue() {
 
 void RuleAgainstAnOptionPastTheSets() {
     static_cast<void>(RuleAgainst(PhaseDistance, kMaxOptionCount, CheckedOptions{}));
+}
+
+void EnabledFlagPastTheList() {
+    const Questionnaire questionnaire;
+    const OptionList& list = questionnaire.List(RatedCurrent);
+    static_cast<void>(list.OptionEnabled(list.OptionCount()));
+}
+
+void CheckAnOptionPastTheList() {
+    OptionList list = Questionnaire().List(RatedCurrent);
+    list.SetCheckedIndex(list.OptionCount());
+}
+
+void ListPastTheCatalogue() {
+    static_cast<void>(Questionnaire().List(kParameterCount));
+}
+
+void TypeTheOrderCode() {
+    Questionnaire().SetText(FormField::OrderCode, "VV");
+}
+
+void TypeTheQuantity() {
+    Questionnaire().SetText(FormField::Quantity, "3");
+}
+
+void QuantityBeyondTheForm() {
+    Questionnaire().SetQuantity(kMaxQuantity + 1);
+}
+
+void ReasonForAnOptionPastTheList() {
+    const Questionnaire questionnaire;
+    static_cast<void>(questionnaire.UnavailableReason(
+        RatedCurrent, questionnaire.List(RatedCurrent).OptionCount()));
 }
 
 void ValueOfAnError() {
@@ -88,6 +122,18 @@ TEST(PreconditionDeathTest, BrokenOneAbortsNamingItsCondition) {
          "0 <= parameter && parameter < kParameterCount"},
         {"an option past what an option set holds", RuleAgainstAnOptionPastTheSets,
          "0 <= option && option < kMaxOptionCount"},
+        {"an enabled flag past the list", EnabledFlagPastTheList,
+         "0 <= i && i < OptionCount\\(\\)"},
+        {"checking an option past the list", CheckAnOptionPastTheList, "v < OptionCount\\(\\)"},
+        {"a list past the catalogue", ListPastTheCatalogue,
+         "0 <= parameter && parameter < kParameterCount"},
+        {"typing the composed order code", TypeTheOrderCode,
+         "row\\.text != nullptr && field != FormField::OrderCode"},
+        {"typing the quantity as text", TypeTheQuantity, "row\\.text != nullptr"},
+        {"a quantity beyond the form's", QuantityBeyondTheForm,
+         "kMinQuantity <= quantity && quantity <= kMaxQuantity"},
+        {"the reason for an option past the list", ReasonForAnOptionPastTheList,
+         "0 <= option && option < lists_\\[parameter\\]\\.OptionCount\\(\\)"},
         {"the value of a failed result", ValueOfAnError, "ok\\(\\)"},
         {"the error of a good result", ErrorOfAValue, "!ok\\(\\)"},
         {"a /Differences code that does not rise", DifferencesWithAFallingCode, "code >= next_"},

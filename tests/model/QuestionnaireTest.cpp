@@ -12,12 +12,14 @@ using Kind = QuestionnaireChange::Kind;
 
 std::vector<bool> Availability(const OptionList& list) {
     std::vector<bool> flags;
+    flags.reserve(static_cast<std::size_t>(list.OptionCount()));
     for (int i = 0; i < list.OptionCount(); ++i) flags.push_back(list.OptionEnabled(i));
     return flags;
 }
 
 std::vector<int> CheckedIndices(const Questionnaire& q) {
     std::vector<int> checked;
+    checked.reserve(kParameterCount);
     for (int i = 0; i < kParameterCount; ++i) checked.push_back(q.List(i).CheckedIndex());
     return checked;
 }

@@ -128,7 +128,8 @@ PlacedCell TextCell(Rect box, std::vector<std::string> lines, FontStyle style = 
     const double ascent = 0.905 * sizePt / kPointsPerUnit;
     const double pitch = sizePt == 10 ? kPitch : sizePt * 1.15 / kPointsPerUnit + 2;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        cell.lines.push_back(TextLine{lines[i], box.left + 5, box.top + 1 + ascent + i * pitch, 0});
+        cell.lines.push_back(TextLine{lines[i], box.left + 5,
+                                      box.top + 1 + ascent + static_cast<double>(i) * pitch, 0});
     }
     return cell;
 }
@@ -889,7 +890,7 @@ TEST(PdfDocument, TabsControlCharactersAndSoftHyphensLookAsSet) {
 
     const int rowPixels = Px(kRow), left = Px(kLeft), right = Px(kLeft + 300);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const int top = Px(kPageMargin + 2 * i * kRow);
+        const int top = Px(kPageMargin + static_cast<double>(2 * i) * kRow);
         int differing = 0;
         for (int y = top; y < top + rowPixels; ++y) {
             for (int x = left; x <= right; ++x)

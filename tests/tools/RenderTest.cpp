@@ -91,7 +91,7 @@ protected:
     // The questionnaire saved from `answers` as `name`; returns its quoted path.
     std::string Saved(const std::string& name, const std::string& answers) {
         const std::string input = Write(name + ".answers", answers);
-        const std::string pdf = ShellQuoted((dir_ / name).string());
+        std::string pdf = ShellQuoted((dir_ / name).string());
         const RunResult run = Run(input + " -o " + pdf);
         EXPECT_EQ(run.status, 0) << name << ": " << run.err;
         return pdf;
@@ -370,9 +370,10 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
     path("socket").copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     close(listening);
-    std::ofstream(path("beyond.json"));
+    // Made empty and grown in place, so that their bytes take no room on disk.
+    ASSERT_TRUE(std::ofstream(path("beyond.json")));
     fs::resize_file(path("beyond.json"), vvgron::kMaxInputBytes + 1);
-    std::ofstream(path("sparse.pdf"));
+    ASSERT_TRUE(std::ofstream(path("sparse.pdf")));
     fs::resize_file(path("sparse.pdf"), std::uintmax_t{4} << 30);
     std::ofstream(path("at-limit.json"), std::ios::binary)
         << std::string(vvgron::kMaxInputBytes - 2, ' ') << "{}";
@@ -509,7 +510,7 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
     const std::string bytes = ReadFile(dir_ / "saved.pdf");
     const auto replaced = [&](const std::string& name, std::string_view attachment) {
         const std::string file = Write(name + ".attachment", attachment);
-        const std::string out = ShellQuoted((dir_ / name).string());
+        std::string out = ShellQuoted((dir_ / name).string());
         EXPECT_EQ(RunCommand("qpdf " + saved + " --add-attachment " + file +
                              " --key=questionnaire.json --replace -- " + out)
                       .status,
@@ -524,7 +525,7 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
     const Case cases[] = {
         {"PDF without the attachment",
          [&] {
-             const std::string out = ShellQuoted((dir_ / "removed.pdf").string());
+             std::string out = ShellQuoted((dir_ / "removed.pdf").string());
              RunCommand("qpdf " + saved + " --remove-attachment=questionnaire.json -- " + out);
              return out;
          }(),
@@ -537,7 +538,7 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
          "в PDF нет вложенного файла questionnaire.json"},
         {"PDF rewritten with object streams",
          [&] {
-             const std::string out = ShellQuoted((dir_ / "streams.pdf").string());
+             std::string out = ShellQuoted((dir_ / "streams.pdf").string());
              RunCommand("qpdf --object-streams=generate " + saved + " " + out);
              return out;
          }(),
