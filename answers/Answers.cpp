@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Catalogue.h"
+#include "model/Check.h"
 #include "model/FormFields.h"
 #include "model/Utf8.h"
 
@@ -431,6 +432,7 @@ Result<Answers> ParseAnswers(std::string_view text) {
 }
 
 void Answers::SetText(FormField field, std::string text) {
+    VVGRON_EXPECTS(FormFieldRowOf(field).text != nullptr);
     form.*FormFieldRowOf(field).text = std::move(text);
     given[static_cast<std::size_t>(field)] = true;
 }
