@@ -94,7 +94,8 @@ coverage() {
     ctest --preset coverage -j "$(nproc)" || status=$?
     mkdir -p "$dir/coverage"
     gcovr --root . --object-directory "$dir" -j "$(nproc)" \
-        --filter 'model/' --filter 'document/' --filter 'headless/' --filter 'tools/' --filter 'app/' \
+        --filter 'model/' --filter 'answers/' --filter 'report/' --filter 'pdf/' --filter 'document/' \
+        --filter 'system/' --filter 'tools/' --filter 'app/' \
         --exclude-directories "$dir/CMakeFiles" --exclude-throw-branches --exclude-unreachable-branches \
         --html-details "$dir/coverage/index.html" --json-summary "$dir/coverage/summary.json"
     python3 .ci/coverage-summary "$dir/coverage/summary.json"
