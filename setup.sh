@@ -14,6 +14,8 @@
 #                     the suite and write the line and branch report to
 #                     build-coverage/coverage/index.html
 #   ./setup.sh lint   check the formatting and run clang-tidy's checks (.ci/lint)
+#   ./setup.sh web [--no-serve]   build the browser edition with emscripten into build-web/site/
+#                     and serve it on http://127.0.0.1:${PORT:-8080}/ (--no-serve: only build)
 # With CI=true, run and test use the preset ci (warnings as errors, in build-ci/) and sanitize
 # turns warnings into errors too.
 set -euo pipefail
@@ -35,6 +37,8 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 COVERAGE_PACKAGES=(gcovr)
 LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 FUZZ_TARGETS=(answers document utf8)
+# emcc's JavaScript optimiser runs on Debian's acorn (node-acorn, a dependency of emscripten).
+WEB_PACKAGES=(emscripten)
 
 install_missing() {
     local missing=()
@@ -136,6 +140,17 @@ fuzz() {
     return $status
 }
 
+# Debian's emscripten brings its system libraries prebuilt in its own frozen cache, so the
+# first build compiles only the core. npm comes with the machine's node or Debian's npm.
+web() {
+    command -v npm >/dev/null || PACKAGES+=(npm)
+    install_missing
+    (cd web && npm ci --no-audit --no-fund)
+    emcmake cmake -S web -B build-web -G Ninja
+    cmake --build build-web
+    echo "Built: build-web/site/"
+}
+
 case "${1:-}" in
     run)
         install_missing
@@ -180,8 +195,15 @@ case "${1:-}" in
         install_missing
         exec .ci/lint
         ;;
+    web)
+        PACKAGES+=("${WEB_PACKAGES[@]}")
+        web
+        [ "${2:-}" = "--no-serve" ] && exit 0
+        # Python 3.11's server sends application/wasm for .wasm.
+        exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site "${PORT:-8080}"
+        ;;
     *)
-        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]|coverage|lint" >&2
+        echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]|coverage|lint|web [--no-serve]" >&2
         exit 2
         ;;
 esac

@@ -9,6 +9,11 @@ std::string InputLimitText() {
     return std::to_string(kMaxInputBytes >> 20) + " МиБ";
 }
 
+std::string InputTooLargeText() {
+    return "файл больше " + InputLimitText() +
+           " — больше, чем бывает у файла ответов или опросного листа";
+}
+
 bool LooksLikePdf(std::string_view bytes) {
     const std::size_t start = bytes.find_first_not_of(" \t\r\n\f");
     return start != std::string_view::npos && bytes.substr(start).starts_with("%PDF-");

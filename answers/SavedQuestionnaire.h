@@ -22,6 +22,9 @@ inline constexpr std::string_view kAnswersFileName = "questionnaire.json";
 // kMaxInputBytes for a message: "32 МиБ".
 std::string InputLimitText();
 
+// What an input larger than kMaxInputBytes is told.
+std::string InputTooLargeText();
+
 // What reads the embedded file `name` of a PDF, at most `maxBytes` of it as stored and decoded:
 // qpdf on the desktop (system/PdfAttachment.h).
 using AttachmentReader = std::function<PdfAttachment(std::string_view pdf, const std::string& name,

@@ -143,9 +143,10 @@ std::vector<std::vector<int>> FittingOptions(const OrderCodePart& part, std::str
 
 // Whether every entry of `s` is an option of its parameter.
 bool HoldsOptions(const SelectionState& s) {
-    return std::ranges::all_of(ParameterCatalogue, [&](const Parameter& parameter) {
-        return 0 <= s[parameter.index] && s[parameter.index] < parameter.optionCount();
-    });
+    return std::all_of(
+        ParameterCatalogue.begin(), ParameterCatalogue.end(), [&](const Parameter& parameter) {
+            return 0 <= s[parameter.index] && s[parameter.index] < parameter.optionCount();
+        });
 }
 
 std::string CaptionsOf(const OrderCodePart& part) {

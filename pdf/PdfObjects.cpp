@@ -148,9 +148,10 @@ NameTree NameDictionary::StartEmbeddedFiles() {
 NameTree::NameTree(Obj slot) : dict_(slot.StartDictionary()) {}
 
 NameTree& NameTree::Names(std::span<const Entry> entries) {
-    VVGRON_EXPECTS(std::ranges::adjacent_find(entries, [](const Entry& a, const Entry& b) {
-                       return a.key >= b.key;
-                   }) == entries.end());
+    VVGRON_EXPECTS(
+        std::adjacent_find(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.key >= b.key;
+        }) == entries.end());
     Array names = dict_.Key("Names").StartArray();
     for (const Entry& entry : entries) {
         names.Push().String(entry.key);

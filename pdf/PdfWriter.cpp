@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace vvgron::pdf {
@@ -143,6 +144,7 @@ void AppendReal(std::string& out, double value, int decimals) {
         return;
     // Wide enough for the largest double in fixed notation.
     char buffer[400];
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::isfinite(value)
                                ? std::to_chars(buffer, buffer + sizeof buffer, value,
                                                std::chars_format::fixed, decimals)
@@ -151,6 +153,16 @@ void AppendReal(std::string& out, double value, int decimals) {
         out += '0';
         return;
     }
+#else
+    // WebAssembly's libc++ lacks floating-point to_chars; musl's printf rounds as exactly.
+    const int written =
+        std::isfinite(value) ? std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value) : -1;
+    if (written < 0 || written >= static_cast<int>(sizeof buffer)) {
+        out += '0';
+        return;
+    }
+    const char* end = buffer + written;
+#endif
     const char* last = end;
     if (decimals > 0) {
         while (last[-1] == '0') --last;

@@ -38,8 +38,7 @@ Error NotAFile(mode_t mode) {
 }
 
 Error TooLarge() {
-    return Error{"файл больше " + InputLimitText() +
-                 " — больше, чем бывает у файла ответов или опросного листа"};
+    return Error{InputTooLargeText()};
 }
 
 // Reads `fd` to its end, but never more than kMaxInputBytes + 1 bytes. Room for

@@ -1,0 +1,242 @@
+// The JavaScript face of the core (embind): the page clicks, types, saves and opens through
+// these calls only; every rule stays in the model, the answers and the document.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+#include <sys/random.h>
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "answers/Answers.h"
+#include "answers/SavedQuestionnaire.h"
+#include "document/QuestionnaireDocument.h"
+#include "document/SuggestedFileName.h"
+#include "model/Questionnaire.h"
+#include "pdf/PdfDocument.h"
+#include "web/binding/JsCompressor.h"
+#include "web/fonts/FontTable.h"
+
+namespace vvgron::web {
+namespace {
+
+using emscripten::val;
+using nlohmann::json;
+
+constexpr std::string_view kKindNames[] = {"single", "multi", "number"};
+
+Result<std::shared_ptr<const FontMetrics>> LoadTableMetrics() {
+    return font_table::ArialTableMetrics();
+}
+
+Result<FileStamp> FreshStamp() {
+    FileStamp stamp;
+    // Emscripten's getentropy draws from crypto.getRandomValues.
+    if (getentropy(stamp.id.data(), stamp.id.size()) != 0)
+        return Error{"Не удалось получить случайный идентификатор файла PDF"};
+    stamp.time = std::time(nullptr);
+    return stamp;
+}
+
+// An attachment reader that hands over the answers that PDF.js took out of a PDF, so that
+// they pass the desktop's own checks and messages (AttachedAnswers).
+AttachmentReader HandOver(PdfAttachment attachment) {
+    return [attachment = std::move(attachment)](std::string_view, const std::string&,
+                                                std::size_t maxBytes) {
+        if (attachment.status == PdfAttachment::Status::Found && attachment.data.size() > maxBytes)
+            return PdfAttachment{PdfAttachment::Status::TooLarge, {}, 0};
+        return attachment;
+    };
+}
+
+// The header that makes ReadQuestionnaireInput take the input as a saved questionnaire.
+constexpr std::string_view kPdfHeader = "%PDF-";
+
+class WebQuestionnaire {
+public:
+    WebQuestionnaire() : unchangedState_(AnswersOf(questionnaire_)) {}
+
+    std::string State() const {
+        json parameters = json::array();
+        for (int p = 0; p < kParameterCount; ++p) {
+            const OptionList& list = questionnaire_.List(p);
+            json options = json::array();
+            for (int o = 0; o < list.OptionCount(); ++o) {
+                options.push_back({{"text", list.OptionText(o)},
+                                   {"enabled", list.OptionEnabled(o)},
+                                   {"reason", questionnaire_.UnavailableReason(p, o)}});
+            }
+            parameters.push_back({{"identifier", ParameterCatalogue[p].identifier},
+                                  {"caption", ParameterCatalogue[p].caption},
+                                  {"checked", list.CheckedIndex()},
+                                  {"options", std::move(options)}});
+        }
+        json fields = json::object();
+        json formFields = json::array();
+        const Form& form = questionnaire_.Fields();
+        for (const FormFieldRow& row : kFormFields) {
+            if (row.text != nullptr) {
+                fields[std::string(row.key)] = form.*row.text;
+            } else {
+                fields[std::string(row.key)] = form.quantity;
+            }
+            formFields.push_back({{"key", row.key},
+                                  {"label", row.label},
+                                  {"kind", kKindNames[static_cast<int>(row.kind)]},
+                                  {"maxLength", row.maxLength}});
+        }
+        const json state = {{"parameters", std::move(parameters)},
+                            {"memoVisible", questionnaire_.MemoVisible()},
+                            {"fields", std::move(fields)},
+                            {"formFields", std::move(formFields)},
+                            {"modified", Modified()}};
+        // A text from the page may hold a lone surrogate, which is no UTF-8: shown as U+FFFD.
+        return state.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+
+    // "" or why nothing was clicked.
+    std::string Click(int parameter, int option) {
+        if (parameter < 0 || parameter >= kParameterCount || option < 0 ||
+            option >= questionnaire_.List(parameter).OptionCount()) {
+            return "нет параметра " + std::to_string(parameter) + " с вариантом " +
+                   std::to_string(option);
+        }
+        questionnaire_.Click(parameter, option);
+        return {};
+    }
+
+    std::string SetText(const std::string& key, const std::string& text) {
+        const FormFieldRow* row = FormFieldRowByKey(key);
+        if (row == nullptr || row->text == nullptr || row->field == FormField::OrderCode)
+            return "поле «" + key + "» не вводится текстом";
+        std::string stored;
+        if (row->kind == FieldKind::SingleLine) {
+            if (text.find_first_of("\r\n") != std::string::npos)
+                return std::string(row->label) +
+                       ": однострочное поле не может содержать перевод строки";
+            stored = text;
+        } else {
+            // The memo holds its lines joined by CR LF, as the window's memo gives them.
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    continue;
+                stored += (text[i] == '\n' || text[i] == '\r') ? std::string("\r\n")
+                                                               : std::string(1, text[i]);
+            }
+        }
+        if (!FitsField(*row, stored))
+            return std::string(row->label) + ": " + TooLongText(*row);
+        questionnaire_.SetText(row->field, stored);
+        return {};
+    }
+
+    std::string SetQuantity(double quantity) {
+        if (!(quantity >= kMinQuantity && quantity <= kMaxQuantity) ||
+            quantity != static_cast<double>(static_cast<int>(quantity))) {
+            return "количество должно быть целым числом от " + std::to_string(kMinQuantity) +
+                   " до " + std::to_string(kMaxQuantity);
+        }
+        questionnaire_.SetQuantity(static_cast<int>(quantity));
+        return {};
+    }
+
+    val SavePdf() {
+        val outcome = val::object();
+        const auto fail = [&outcome](const std::string& message) {
+            outcome.set("ok", false);
+            outcome.set("error", message);
+            return outcome;
+        };
+        const Result<BuiltDocument> built =
+            BuildQuestionnaireDocument(questionnaire_, LoadTableMetrics);
+        if (!built)
+            return fail(built.error().message);
+        const Result<FileStamp> stamp = FreshStamp();
+        if (!stamp)
+            return fail(stamp.error().message);
+        JsCompressor compressor;
+        const BuiltDocument& document = built.value();
+        const Result<std::string> bytes = WriteQuestionnairePdf(
+            document.pages, *document.metrics, document.answers, compressor, stamp.value());
+        if (!bytes)
+            return fail(bytes.error().message);
+        std::tm day{};
+        localtime_r(&stamp.value().time, &day);
+        outcome.set("ok", true);
+        outcome.set("error", std::string());
+        outcome.set("fileName", SuggestedFileName(questionnaire_.Fields().organisation, day));
+        // A copy: the view into the module's memory would not outlive the string.
+        const std::string& file = bytes.value();
+        outcome.set("bytes",
+                    val::global("Uint8Array")
+                        .new_(emscripten::typed_memory_view(
+                            file.size(), reinterpret_cast<const unsigned char*>(file.data())))
+                        .call<val>("slice"));
+        unchangedState_ = AnswersOf(questionnaire_);
+        return outcome;
+    }
+
+    // As the desktop's open: read, tried on a fresh questionnaire, then applied whole.
+    std::string OpenAnswers(const std::string& text, bool fromPdf) {
+        if (text.size() > kMaxInputBytes)
+            return InputTooLargeText();
+        const Result<Answers> answers =
+            fromPdf ? ReadQuestionnaireInput(kPdfHeader,
+                                             HandOver({PdfAttachment::Status::Found, text, 0}))
+                    : ReadQuestionnaireInput(text,
+                                             HandOver({PdfAttachment::Status::Unreadable, {}, 0}));
+        if (!answers)
+            return answers.error().message;
+        const Result<Answers> state = FreshState(answers.value());
+        if (!state)
+            return state.error().message;
+        if (const std::optional<Error> error = ApplyAnswers(state.value(), questionnaire_))
+            return error->message;
+        unchangedState_ = AnswersOf(questionnaire_);
+        return {};
+    }
+
+private:
+    bool Modified() const { return AnswersOf(questionnaire_) != unchangedState_; }
+
+    Questionnaire questionnaire_;
+    Answers unchangedState_;  // at the start, the last open or the last save
+};
+
+// The desktop's message for what PDF.js found of the answers attachment.
+std::string AttachmentMessage(const std::string& kind, int count) {
+    PdfAttachment::Status status = PdfAttachment::Status::Unreadable;
+    if (kind == "missing")
+        status = PdfAttachment::Status::Missing;
+    else if (kind == "ambiguous")
+        status = PdfAttachment::Status::Ambiguous;
+    else if (kind == "too-large")
+        status = PdfAttachment::Status::TooLarge;
+    const Result<std::string> read = AttachedAnswers(
+        kPdfHeader, HandOver({status, {}, static_cast<std::size_t>(count < 0 ? 0 : count)}));
+    return read ? std::string() : read.error().message;
+}
+
+bool LooksLikePdfBytes(const val& bytes) {
+    const std::vector<unsigned char> copy =
+        emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+    return LooksLikePdf(std::string_view(reinterpret_cast<const char*>(copy.data()), copy.size()));
+}
+
+}  // namespace
+}  // namespace vvgron::web
+
+EMSCRIPTEN_BINDINGS(questionnaire) {
+    using namespace vvgron::web;
+    emscripten::class_<WebQuestionnaire>("Questionnaire")
+        .constructor<>()
+        .function("state", &WebQuestionnaire::State)
+        .function("click", &WebQuestionnaire::Click)
+        .function("setText", &WebQuestionnaire::SetText)
+        .function("setQuantity", &WebQuestionnaire::SetQuantity)
+        .function("savePdf", &WebQuestionnaire::SavePdf)
+        .function("openAnswers", &WebQuestionnaire::OpenAnswers);
+    emscripten::function("attachmentMessage", &AttachmentMessage);
+    emscripten::function("looksLikePdf", &LooksLikePdfBytes);
+    emscripten::constant("maxInputBytes", static_cast<double>(vvgron::kMaxInputBytes));
+}

@@ -1,0 +1,18 @@
+// Loads the built module under node. Emscripten 3.1.6's ES6 output reaches node's files through
+// the CommonJS globals `require` and `__dirname`, which an ES module lacks: they are given here;
+// the wasm is handed over, as node's fetch reads no file: address.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { zlibSync } from 'fflate';
+
+export async function loadQuestionnaireModule(siteDir) {
+    globalThis.require ??= createRequire(import.meta.url);
+    globalThis.__dirname = siteDir;
+    const { default: create } = await import(pathToFileURL(path.join(siteDir, 'questionnaire.js')));
+    return create({
+        wasmBinary: fs.readFileSync(path.join(siteDir, 'questionnaire.wasm')),
+        deflateSync: (data) => zlibSync(data, { level: 1 }),
+    });
+}
