@@ -71,7 +71,8 @@ export async function openQuestionnaire(browser, { width = 1024, height = 800, c
   return { page, record };
 }
 
-export const fieldset = (page, caption) => page.locator('fieldset', { has: page.locator('legend', { hasText: caption }) });
+// The radio group whose legend is exactly `caption`.
+export const fieldset = (page, caption) => page.locator(`fieldset:has(> legend:text-is(${JSON.stringify(caption)}))`);
 
 // Clicks the option `text` of the parameter with `caption`, as a user does.
 export async function choose(page, caption, text) {
