@@ -36,6 +36,8 @@ PACKAGE_TOOLS=(dpkg-dev file lintian)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 COVERAGE_PACKAGES=(gcovr)
 LINT_PACKAGES=(clang-format-14 clang-tidy-14)
+# The browser tests: Playwright drives Debian's chromium, never a browser of its own.
+BROWSER_TEST_PACKAGES=(chromium)
 FUZZ_TARGETS=(answers document utf8)
 # emcc's JavaScript optimiser runs on Debian's acorn (node-acorn, a dependency of emscripten).
 WEB_PACKAGES=(emscripten)
@@ -158,8 +160,12 @@ case "${1:-}" in
         exec "$BUILD_DIR/bin/vvgron-questionnaire"
         ;;
     test)
+        PACKAGES+=("${BROWSER_TEST_PACKAGES[@]}")
+        command -v npm >/dev/null || PACKAGES+=(nodejs npm)
         install_missing
         build
+        # The browser tests' npm packages, as the lock pins them; the tests skip without the site.
+        (cd web && npm ci --no-audit --no-fund)
         exec ctest --preset "$PRESET" -j "$(nproc)"
         ;;
     package)

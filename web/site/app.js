@@ -1,0 +1,331 @@
+// The questionnaire page: shows the core's state and hands every user action to the core. The
+// page holds no rule of its own: after each call it asks the core for the state and shows it.
+import createQuestionnaireModule from './questionnaire.js';
+import { zlibSync } from './vendor/fflate.mjs';
+
+const ORGANISATION_KEYS = ['organisation', 'address', 'contact'];
+const ORDER_KEYS = ['note', 'quantity', 'designation', 'order_code'];
+const SPARE_PARTS_KEY = 'spare_parts';
+const SPARE_PARTS_PARAMETER = 'SparePartsKit';
+
+const elements = {
+  message: document.getElementById('message'),
+  loading: document.getElementById('loading'),
+  form: document.getElementById('questionnaire'),
+  organisation: document.getElementById('organisation-fields'),
+  parameters: document.getElementById('parameters'),
+  order: document.getElementById('order-fields'),
+  save: document.getElementById('save'),
+  open: document.getElementById('open'),
+  openFile: document.getElementById('open-file'),
+  replaceDialog: document.getElementById('replace-dialog'),
+};
+
+let core = null;
+let questionnaire = null;
+// The inputs by field key and the radios by parameter, made once from the first state.
+const fieldInputs = new Map();
+const radioGroups = [];
+let sparePartsBlock = null;
+
+function showMessage(text) {
+  elements.message.textContent = text;
+}
+
+function clearMessage() {
+  elements.message.textContent = '';
+}
+
+function currentState() {
+  return JSON.parse(questionnaire.state());
+}
+
+// The memo keeps CR LF between lines as the desktop does; a textarea holds LF.
+function toFieldText(key, text) {
+  return key === SPARE_PARTS_KEY ? text.replace(/\r\n/g, '\n') : text;
+}
+
+function fromFieldText(key, text) {
+  return key === SPARE_PARTS_KEY ? text.replace(/\r?\n/g, '\r\n') : text;
+}
+
+function makeField(field) {
+  const wrapper = document.createElement('div');
+  wrapper.className = 'field';
+  const id = `field-${field.key}`;
+  const label = document.createElement('label');
+  label.htmlFor = id;
+  label.textContent = field.label;
+  let input;
+  if (field.kind === 'multi') {
+    input = document.createElement('textarea');
+    input.rows = 4;
+  } else {
+    input = document.createElement('input');
+    input.type = field.kind === 'number' ? 'number' : 'text';
+  }
+  input.id = id;
+  input.name = field.key;
+  input.autocomplete = 'off';
+  if (field.kind === 'number') {
+    input.inputMode = 'numeric';
+    input.step = '1';
+  } else if (field.maxLength > 0) {
+    input.maxLength = field.maxLength;
+  }
+  if (field.key === 'order_code') {
+    input.readOnly = true;
+    input.classList.add('code');
+  } else {
+    input.addEventListener('input', () => onFieldInput(field, input));
+    if (field.kind === 'number') input.addEventListener('change', () => onQuantityChange(input));
+  }
+  wrapper.append(label, input);
+  fieldInputs.set(field.key, input);
+  return wrapper;
+}
+
+function makeParameter(parameter, index) {
+  const fieldset = document.createElement('fieldset');
+  fieldset.className = 'parameter';
+  fieldset.dataset.parameter = parameter.identifier;
+  const legend = document.createElement('legend');
+  legend.textContent = parameter.caption;
+  fieldset.append(legend);
+  const radios = parameter.options.map((option, optionIndex) => {
+    const id = `p${index}-o${optionIndex}`;
+    const row = document.createElement('div');
+    row.className = 'option';
+    const radio = document.createElement('input');
+    radio.type = 'radio';
+    radio.name = parameter.identifier;
+    radio.id = id;
+    radio.value = String(optionIndex);
+    radio.addEventListener('change', () => onOptionChosen(index, optionIndex));
+    const label = document.createElement('label');
+    label.htmlFor = id;
+    label.textContent = option.text;
+    const hint = document.createElement('span');
+    hint.className = 'reason';
+    hint.id = `${id}-reason`;
+    row.append(radio, label, hint);
+    fieldset.append(row);
+    return { radio, hint };
+  });
+  radioGroups.push(radios);
+  return fieldset;
+}
+
+function build(state) {
+  const fields = new Map(state.formFields.map((field) => [field.key, field]));
+  for (const key of ORGANISATION_KEYS) elements.organisation.append(makeField(fields.get(key)));
+  state.parameters.forEach((parameter, index) => {
+    const fieldset = makeParameter(parameter, index);
+    elements.parameters.append(fieldset);
+    if (parameter.identifier === SPARE_PARTS_PARAMETER) {
+      sparePartsBlock = makeField(fields.get(SPARE_PARTS_KEY));
+      sparePartsBlock.classList.add('spare-parts');
+      elements.parameters.append(sparePartsBlock);
+    }
+  });
+  for (const key of ORDER_KEYS) elements.order.append(makeField(fields.get(key)));
+}
+
+// Shows `state`; a field being typed into keeps its text and caret when the core holds it too.
+function render(state) {
+  state.parameters.forEach((parameter, index) => {
+    parameter.options.forEach((option, optionIndex) => {
+      const { radio, hint } = radioGroups[index][optionIndex];
+      radio.checked = parameter.checked === optionIndex;
+      radio.disabled = !option.enabled;
+      hint.textContent = option.reason;
+      if (option.reason) radio.setAttribute('aria-describedby', hint.id);
+      else radio.removeAttribute('aria-describedby');
+    });
+  });
+  for (const [key, input] of fieldInputs) {
+    const text = toFieldText(key, String(state.fields[key]));
+    if (input.value !== text) input.value = text;
+  }
+  if (sparePartsBlock) sparePartsBlock.hidden = !state.memoVisible;
+}
+
+function refresh() {
+  render(currentState());
+}
+
+function onOptionChosen(parameter, option) {
+  clearMessage();
+  questionnaire.click(parameter, option);
+  refresh();
+}
+
+function onFieldInput(field, input) {
+  if (field.kind === 'number') {
+    const quantity = Number(input.value);
+    // A number being typed is passed on once it is whole; the change event reports the rest.
+    if (input.value !== '' && Number.isInteger(quantity)) {
+      const error = questionnaire.setQuantity(quantity);
+      if (error) showMessage(error);
+      else clearMessage();
+    }
+    return;
+  }
+  const error = questionnaire.setText(field.key, fromFieldText(field.key, input.value));
+  if (error) showMessage(error);
+  else clearMessage();
+  refresh();
+}
+
+function onQuantityChange(input) {
+  const quantity = input.value === '' ? 0 : Number(input.value);
+  const error = questionnaire.setQuantity(Number.isInteger(quantity) ? quantity : 0);
+  if (error) showMessage(error);
+  refresh();
+}
+
+function save() {
+  clearMessage();
+  const result = questionnaire.savePdf();
+  refresh();
+  if (!result.ok) {
+    showMessage(result.error);
+    return;
+  }
+  const url = URL.createObjectURL(new Blob([result.bytes], { type: 'application/pdf' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = result.fileName;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  // The download has taken the bytes by the next task.
+  setTimeout(() => URL.revokeObjectURL(url), 0);
+}
+
+function askToReplace() {
+  return new Promise((resolve) => {
+    const dialog = elements.replaceDialog;
+    dialog.returnValue = '';
+    dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), { once: true });
+    dialog.showModal();
+  });
+}
+
+let pdfjsLoading = null;
+function loadPdfjs() {
+  pdfjsLoading ??= import('./vendor/pdf.min.mjs').then((pdfjs) => {
+    pdfjs.GlobalWorkerOptions.workerSrc = new URL('./vendor/pdf.worker.min.mjs', import.meta.url).href;
+    return pdfjs;
+  });
+  return pdfjsLoading;
+}
+
+// The questionnaire.json attached to a PDF, as text, or throws an Error with the user's message.
+async function attachedAnswers(bytes) {
+  const pdfjs = await loadPdfjs();
+  const task = pdfjs.getDocument({
+    data: bytes,
+    isEvalSupported: false,
+    disableFontFace: true,
+    stopAtErrors: true,
+    verbosity: pdfjs.VerbosityLevel.ERRORS,
+  });
+  let document;
+  try {
+    document = await task.promise;
+  } catch {
+    await task.destroy();
+    throw new Error(core.attachmentMessage('unreadable', 0));
+  }
+  try {
+    const attachments = (await document.getAttachments()) ?? {};
+    const answers = Object.values(attachments).filter((file) => file.filename === 'questionnaire.json');
+    if (answers.length === 0) throw new Error(core.attachmentMessage('missing', 0));
+    if (answers.length > 1) throw new Error(core.attachmentMessage('ambiguous', answers.length));
+    const content = answers[0].content;
+    if (content.length > core.maxInputBytes) throw new Error(core.attachmentMessage('too-large', 1));
+    try {
+      return new TextDecoder('utf-8', { fatal: true }).decode(content);
+    } catch {
+      throw new Error(core.attachmentMessage('unreadable', 1));
+    }
+  } finally {
+    await document.destroy();
+  }
+}
+
+function cannotOpen(file, reason) {
+  return `Не удалось открыть файл «${file.name}»: ${reason}`;
+}
+
+// Whatever fails while opening ends in the message, never as an uncaught error.
+function openFileReported(file) {
+  openFile(file).catch((error) => {
+    console.error(error);
+    showMessage(cannotOpen(file, 'файл не удалось прочитать'));
+  });
+}
+
+async function openFile(file) {
+  clearMessage();
+  if (file.size > core.maxInputBytes) {
+    showMessage(cannotOpen(file, core.attachmentMessage('too-large', 0)));
+    return;
+  }
+  let text;
+  let fromPdf;
+  try {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    fromPdf = core.looksLikePdf(bytes);
+    text = fromPdf ? await attachedAnswers(bytes) : new TextDecoder('utf-8').decode(bytes);
+  } catch (error) {
+    showMessage(cannotOpen(file, error.message));
+    return;
+  }
+  if (currentState().modified && !(await askToReplace())) return;
+  const error = questionnaire.openAnswers(text, fromPdf);
+  if (error) showMessage(cannotOpen(file, error));
+  refresh();
+}
+
+function listen() {
+  elements.save.addEventListener('click', save);
+  elements.open.addEventListener('click', () => elements.openFile.click());
+  elements.openFile.addEventListener('change', () => {
+    const [file] = elements.openFile.files;
+    elements.openFile.value = '';
+    if (file) openFileReported(file);
+  });
+  document.addEventListener('dragover', (event) => {
+    if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
+  });
+  document.addEventListener('drop', (event) => {
+    const file = event.dataTransfer?.files[0];
+    if (!file) return;
+    event.preventDefault();
+    openFileReported(file);
+  });
+  // Enter in a one-line field would submit the form; nothing is submitted here.
+  elements.form.addEventListener('submit', (event) => event.preventDefault());
+}
+
+async function start() {
+  try {
+    core = await createQuestionnaireModule({ deflateSync: (data) => zlibSync(data, { level: 1 }) });
+    questionnaire = new core.Questionnaire();
+  } catch (error) {
+    elements.loading.hidden = true;
+    console.error(error);
+    showMessage('Не удалось загрузить опросный лист: браузер не смог запустить его программу (WebAssembly).');
+    return;
+  }
+  const state = currentState();
+  build(state);
+  render(state);
+  listen();
+  elements.loading.hidden = true;
+  elements.form.hidden = false;
+}
+
+start();
