@@ -150,6 +150,7 @@ web() {
     (cd web && npm ci --no-audit --no-fund)
     emcmake cmake -S web -B build-web -G Ninja
     cmake --build build-web
+    node web/build-site.mjs build-web/site
     echo "Built: build-web/site/"
 }
 
@@ -160,12 +161,12 @@ case "${1:-}" in
         exec "$BUILD_DIR/bin/vvgron-questionnaire"
         ;;
     test)
-        PACKAGES+=("${BROWSER_TEST_PACKAGES[@]}")
-        command -v npm >/dev/null || PACKAGES+=(nodejs npm)
+        PACKAGES+=("${BROWSER_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}")
+        command -v npm >/dev/null || PACKAGES+=(npm)
         install_missing
         build
-        # The browser tests' npm packages, as the lock pins them; the tests skip without the site.
-        (cd web && npm ci --no-audit --no-fund)
+        # The browser edition from the same core, for the browser tests.
+        web
         exec ctest --preset "$PRESET" -j "$(nproc)"
         ;;
     package)
@@ -205,8 +206,8 @@ case "${1:-}" in
         PACKAGES+=("${WEB_PACKAGES[@]}")
         web
         [ "${2:-}" = "--no-serve" ] && exit 0
-        # Python 3.11's server sends application/wasm for .wasm.
-        exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site "${PORT:-8080}"
+        # Our own static server: application/wasm for .wasm and no other header.
+        exec node web/serve.mjs --port "${PORT:-8080}"
         ;;
     *)
         echo "Usage: $0 run|test|sanitize|package|fuzz [SECONDS]|coverage|lint|web [--no-serve]" >&2
