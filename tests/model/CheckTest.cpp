@@ -137,8 +137,7 @@ TEST(PreconditionDeathTest, BrokenOneAbortsNamingItsCondition) {
         {"the value of a failed result", ValueOfAnError, "ok\\(\\)"},
         {"the error of a good result", ErrorOfAValue, "!ok\\(\\)"},
         {"a /Differences code that does not rise", DifferencesWithAFallingCode, "code >= next_"},
-        {"name tree keys out of byte order", NameTreeWithKeysOutOfOrder,
-         "std::ranges::adjacent_find"},
+        {"name tree keys out of byte order", NameTreeWithKeysOutOfOrder, "std::adjacent_find"},
     };
     for (const Case& c : cases) {
         EXPECT_DEATH(c.broken(), std::string("precondition broken: ") + c.condition) << c.what;
