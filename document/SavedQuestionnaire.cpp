@@ -43,6 +43,26 @@ std::string LimitText() {
     return std::to_string(kMaxInputBytes >> 20) + " МиБ";
 }
 
+// `count` with its digits in groups of three, as Russian text writes numbers: 100 000.
+std::string Grouped(std::size_t count) {
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// Why a PDF within the input limit is not read: qpdf keeps hundreds of bytes for each token.
+Error TooMuchToParse(const std::string& what) {
+    return Error{"чтобы найти в PDF вложенный файл " + std::string(kAnswersFileName) +
+                 ", пришлось бы разобрать " + what +
+                 " — больше, чем бывает у опросного листа, сохранённого программой; такой PDF "
+                 "не читается, чтобы не исчерпать память"};
+}
+
 Error TooLarge() {
     return Error{"файл больше " + LimitText() +
                  " — больше, чем бывает у файла ответов или опросного листа"};
@@ -140,6 +160,15 @@ Result<std::string> AttachedAnswers(std::string_view pdf) {
                          " повреждён: его сжатые данные не распаковываются"};
         case PdfAttachment::Status::OutOfMemory:
             return Error{"недостаточно памяти, чтобы прочитать PDF"};
+        case PdfAttachment::Status::TooManyCrossReferenceLines:
+            return TooMuchToParse("больше " + Grouped(kMaxPdfCrossReferenceLines) +
+                                  " строк таблицы ссылок");
+        case PdfAttachment::Status::TooManyTokens:
+            return TooMuchToParse("больше " + Grouped(kMaxPdfTokens) +
+                                  " элементов его объектов (чисел, имён, строк, скобок)");
+        case PdfAttachment::Status::TooManyTokenBytes:
+            return TooMuchToParse("больше " + std::to_string(kMaxPdfTokenBytes >> 20) +
+                                  " МиБ текста его объектов");
         case PdfAttachment::Status::Unreadable:
             break;
     }
