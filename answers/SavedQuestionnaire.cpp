@@ -19,6 +19,30 @@ bool LooksLikePdf(std::string_view bytes) {
     return start != std::string_view::npos && bytes.substr(start).starts_with("%PDF-");
 }
 
+namespace {
+
+// `count` with its digits in groups of three, as Russian text writes numbers: 100 000.
+std::string Grouped(std::size_t count) {
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// Why a PDF within the input limit is not read: qpdf keeps hundreds of bytes for each token.
+Error TooMuchToParse(const std::string& what) {
+    return Error{"чтобы найти в PDF вложенный файл " + std::string(kAnswersFileName) +
+                 ", пришлось бы разобрать " + what +
+                 " — больше, чем бывает у опросного листа, сохранённого программой; такой PDF "
+                 "не читается, чтобы не исчерпать память"};
+}
+
+}  // namespace
+
 Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader& readAttachment) {
     const std::string name(kAnswersFileName);
     PdfAttachment attachment = readAttachment(pdf, name, kMaxInputBytes);
@@ -50,6 +74,15 @@ Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader
                          " повреждён: его сжатые данные не распаковываются"};
         case PdfAttachment::Status::OutOfMemory:
             return Error{"недостаточно памяти, чтобы прочитать PDF"};
+        case PdfAttachment::Status::TooManyCrossReferenceLines:
+            return TooMuchToParse("больше " + Grouped(kMaxPdfCrossReferenceLines) +
+                                  " строк таблицы ссылок");
+        case PdfAttachment::Status::TooManyTokens:
+            return TooMuchToParse("больше " + Grouped(kMaxPdfTokens) +
+                                  " элементов его объектов (чисел, имён, строк, скобок)");
+        case PdfAttachment::Status::TooManyTokenBytes:
+            return TooMuchToParse("больше " + std::to_string(kMaxPdfTokenBytes >> 20) +
+                                  " МиБ текста его объектов");
         case PdfAttachment::Status::Unreadable:
             break;
     }

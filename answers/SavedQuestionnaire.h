@@ -36,10 +36,12 @@ bool LooksLikePdf(std::string_view bytes);
 // The embedded file kAnswersFileName of a saved questionnaire, read by `readAttachment`, at most
 // kMaxInputBytes of it as stored and decoded. It is taken only as the program stores it: as it
 // is, or deflated once (one /FlateDecode, no /DecodeParms), and qpdf itself decodes no stream
-// (a cross-reference stream is not read). Errors say which: the bytes are no readable PDF
-// (damaged), the PDF keeps its cross-references in a stream, it has no such attachment or
-// more than one, the attachment is stored otherwise, larger than the limit or its deflated
-// data are damaged, or memory ran out.
+// (a cross-reference stream is not read), repairs nothing and parses no more than
+// kMaxPdfCrossReferenceLines, kMaxPdfTokens and kMaxPdfTokenBytes allow (AttachedFile.h).
+// Errors say which: the bytes are no readable PDF (damaged, or in need of repair), the PDF
+// keeps its cross-references in a stream, reading it would parse more than a limit allows
+// (naming it), it has no such attachment or more than one, the attachment is stored
+// otherwise, larger than the limit or its deflated data are damaged, or memory ran out.
 Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader& readAttachment);
 
 // The answers of an answers file or of a saved questionnaire, told apart by content

@@ -10,6 +10,10 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "system/PdfParseBudget.h"
 
 namespace vvgron {
 namespace {
@@ -62,6 +66,12 @@ private:
     z_stream stream_{};
 };
 
+// Whether a message of qpdf's quotes a failed allocation: qpdf turns an exception inside its
+// reading of the cross-references into one of its own, and one inside an object into a warning.
+bool QuotesOutOfMemory(const char* message) {
+    return std::string_view(message).find("std::bad_alloc") != std::string_view::npos;
+}
+
 // Whether the stream is stored as the program writes it: deflated with one /FlateDecode and
 // no /DecodeParms, or as it is (as qpdf's --qdf leaves it). Sets `deflated`.
 bool StoredAsWritten(QPDFObjectHandle dictionary, bool& deflated) {
@@ -104,15 +114,42 @@ PdfAttachment Decoded(QPDFObjectHandle stream, std::size_t maxBytes) {
     return attachment;
 }
 
+// Why what was looked for is not there: `status`, unless qpdf could not read an object, which
+// it takes for null and says so in a warning.
+Status NotFound(QPDF& reader, Status status) {
+    const std::vector<QPDFExc> warnings = reader.getWarnings();
+    for (const QPDFExc& warning : warnings) {
+        if (QuotesOutOfMemory(warning.what()))
+            return Status::OutOfMemory;
+    }
+    return warnings.empty() ? status : Status::Unreadable;
+}
+
 PdfAttachment Read(std::string_view pdf, const std::string& name, std::size_t maxBytes) {
     PdfAttachment attachment;
+    PdfParseBudget budget(pdf);
+    budget.ChargeOpening();
     QPDF reader;
     reader.setSuppressWarnings(true);
     // A cross-reference stream, and the object streams that only it can reach, would be
     // decoded by qpdf without a bound on their size; the program's own files have neither.
     reader.setIgnoreXRefStreams(true);
+    // Its repair tries every line of the file for an object, skipping to each line's next
+    // token: hours for a file of blank lines.
+    reader.setAttemptRecovery(false);
     reader.processMemoryFile("questionnaire.pdf", pdf.data(), pdf.size());
-    QPDFObjectHandle tree = reader.getRoot().getKey("/Names").getKey("/EmbeddedFiles");
+    QPDFObjectHandle root = reader.getTrailer().getKey("/Root");
+    budget.Charge(reader, root);
+    if (!root.isDictionary()) {
+        attachment.status = NotFound(reader, Status::Unreadable);
+        return attachment;
+    }
+    QPDFObjectHandle names = root.getKey("/Names");
+    budget.Charge(reader, names);
+    QPDFObjectHandle tree =
+        names.isDictionary() ? names.getKey("/EmbeddedFiles") : QPDFObjectHandle::newNull();
+    // What follows reads the tree, its file specifications and their streams, and nothing else.
+    budget.ChargeReachable(reader, tree);
     QPDFObjectHandle fileSpec;
     if (tree.isDictionary()) {
         for (const auto& [key, value] : QPDFNameTreeObjectHelper(tree, reader)) {
@@ -128,10 +165,26 @@ PdfAttachment Read(std::string_view pdf, const std::string& name, std::size_t ma
     if (fileSpec.isDictionary())
         stream = QPDFFileSpecObjectHelper(fileSpec).getEmbeddedFileStream();
     if (!stream.isStream()) {
-        attachment.status = Status::Missing;
+        attachment.status = NotFound(reader, Status::Missing);
         return attachment;
     }
     return Decoded(stream, maxBytes);
+}
+
+Status StatusOf(PdfParseBudget::Refusal refusal) {
+    switch (refusal) {
+        case PdfParseBudget::Refusal::CrossReferenceLines:
+            return Status::TooManyCrossReferenceLines;
+        case PdfParseBudget::Refusal::Tokens:
+            return Status::TooManyTokens;
+        case PdfParseBudget::Refusal::TokenBytes:
+            return Status::TooManyTokenBytes;
+        case PdfParseBudget::Refusal::LengthIsAStream:
+            break;
+    }
+    // qpdf would give up on such a length only after following the chain, each stream inside
+    // the other, until the stack ran out.
+    return Status::Unreadable;
 }
 
 }  // namespace
@@ -141,8 +194,13 @@ PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
     PdfAttachment attachment;
     try {
         attachment = Read(pdf, name, maxBytes);
+    } catch (const PdfParseBudget::Refused& refused) {
+        attachment.status = StatusOf(refused.refusal);
     } catch (const std::bad_alloc&) {
         attachment.status = Status::OutOfMemory;
+    } catch (const std::exception& failure) {
+        attachment.status =
+            QuotesOutOfMemory(failure.what()) ? Status::OutOfMemory : Status::Unreadable;
     } catch (...) {
         attachment.status = Status::Unreadable;
     }

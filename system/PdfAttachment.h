@@ -14,7 +14,8 @@ namespace vvgron {
 // decoded when it is stored as the program writes it: as it is, or with one /FlateDecode
 // without /DecodeParms. At most `maxBytes` are taken, stored or decoded. qpdf is kept from
 // decoding any stream itself: cross-reference streams are ignored, so that objects in object
-// streams are never reached. Never throws.
+// streams are never reached. It does not repair a damaged file, and it parses nothing that has
+// not been charged to the file's PdfParseBudget first. Never throws.
 PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
                                 std::size_t maxBytes);
 

@@ -27,33 +27,58 @@ std::string Stream(std::string_view dictionary, std::string_view stored) {
            std::to_string(stored.size()) + ">>\nstream\n" + std::string(stored) + "\nendstream";
 }
 
+// A PDF laid out piece by piece: each object starts where it is added, whatever follows it,
+// and the cross-reference table gives each object's place.
+class PdfBuilder {
+public:
+    // The header of object `number` here, then `text`: its body, endobj and anything else.
+    PdfBuilder& Object(int number, std::string_view text) {
+        offsets_[number] = body_.size();
+        body_ += std::to_string(number) + " 0 obj\n" + std::string(text);
+        return *this;
+    }
+    PdfBuilder& Text(std::string_view text) {
+        body_ += text;
+        return *this;
+    }
+    // The file: its table lists every number below the highest, the unused ones as free;
+    // the trailer names object 1 as the catalogue, with `trailerKeys` besides.
+    std::string Finish(std::string_view trailerKeys = "") const {
+        const int size = offsets_.empty() ? 1 : offsets_.rbegin()->first + 1;
+        std::string table = "0000000000 65535 f \n";
+        for (int number = 1; number < size; ++number) {
+            const auto found = offsets_.find(number);
+            const std::string offset = std::to_string(found == offsets_.end() ? 0 : found->second);
+            table += std::string(10 - offset.size(), '0') + offset +
+                     (found == offsets_.end() ? " 65535 f \n" : " 00000 n \n");
+        }
+        return body_ + "xref\n0 " + std::to_string(size) + "\n" + table + "trailer\n<</Size " +
+               std::to_string(size) + "/Root 1 0 R" + std::string(trailerKeys) + ">>\nstartxref\n" +
+               std::to_string(body_.size()) + "\n%%EOF\n";
+    }
+
+private:
+    std::string body_ = "%PDF-1.5\n";
+    std::map<int, std::size_t> offsets_;
+};
+
 // A one-page PDF whose name tree lists each of `files` (stream objects) as questionnaire.json.
 std::string PdfWith(const std::vector<std::string>& files) {
-    std::map<int, std::string> objects = {
-        {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
-        {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>"},
-    };
+    PdfBuilder pdf;
     std::string names;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        names += "(questionnaire.json) " + std::to_string(4 + 2 * i) + " 0 R ";
+    pdf.Object(1, "<</Type/Catalog/Pages 2 0 R/Names<</EmbeddedFiles<</Names[" + names +
+                      "]>>>>>>\nendobj\n")
+        .Object(2, "<</Type/Pages/Kids[3 0 R]/Count 1>>\nendobj\n")
+        .Object(3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>\nendobj\n");
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const int spec = 4 + 2 * static_cast<int>(i);
-        const int file = spec + 1;
-        objects[spec] = "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " +
-                        std::to_string(file) + " 0 R>>>>";
-        objects[file] = files[i];
-        names += "(questionnaire.json) " + std::to_string(spec) + " 0 R ";
+        const int spec = static_cast<int>(4 + 2 * i);
+        pdf.Object(spec, "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " +
+                             std::to_string(spec + 1) + " 0 R>>>>\nendobj\n")
+            .Object(spec + 1, files[i] + "\nendobj\n");
     }
-    objects[1] = "<</Type/Catalog/Pages 2 0 R/Names<</EmbeddedFiles<</Names[" + names + "]>>>>>>";
-    std::string out = "%PDF-1.5\n";
-    std::string table = "0000000000 65535 f \n";
-    for (const auto& [number, body] : objects) {
-        const std::string offset = std::to_string(out.size());
-        table += std::string(10 - offset.size(), '0') + offset + " 00000 n \n";
-        out += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
-    }
-    const std::string size = std::to_string(objects.size() + 1);
-    const std::string start = std::to_string(out.size());
-    return out + "xref\n0 " + size + "\n" + table + "trailer\n<</Size " + size +
-           "/Root 1 0 R>>\nstartxref\n" + start + "\n%%EOF\n";
+    return pdf.Finish();
 }
 
 std::string Hex(std::string_view data) {
@@ -115,6 +140,134 @@ TEST(SavedQuestionnaire, TakesTheAttachmentOnlyAsTheProgramStoresIt) {
         if (read && c.refusal.empty()) {
             EXPECT_EQ(read.value().form.quantity, 3) << c.name;
         }
+    }
+}
+
+std::string Repeated(std::string_view text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A catalogue whose embedded files' name tree has `kids` as its /Kids.
+PdfBuilder WithKids(std::string_view kids) {
+    PdfBuilder pdf;
+    pdf.Object(1, "<</Type/Catalog/Names<</EmbeddedFiles<</Kids[" + std::string(kids) +
+                      "]>>>>>>\nendobj\n");
+    return pdf;
+}
+
+// Name-tree nodes 10 to 10 + count - 1, each starting inside the one before: as qpdf reads
+// them, each holds all that follow, `filler` included, `open` and `close` around each.
+std::string NestedNodes(int count, std::string_view open, std::string_view filler,
+                        std::string_view close) {
+    std::string kids;
+    for (int i = 0; i < count; ++i) kids += std::to_string(10 + i) + " 0 R ";
+    PdfBuilder pdf = WithKids(kids);
+    for (int i = 0; i < count; ++i) pdf.Object(10 + i, open);
+    return pdf.Text(std::string(filler) + Repeated(close, count) + "\nendobj\n").Finish();
+}
+
+// A PDF whose attachment is the stream object 3, after a file specification 2.
+PdfBuilder WithAttachmentObject() {
+    PdfBuilder pdf;
+    pdf.Object(1,
+               "<</Type/Catalog/Names<</EmbeddedFiles<</Names[(questionnaire.json) 2 0 R]>>>>>>"
+               "\nendobj\n")
+        .Object(2, "<</Type/Filespec/F(questionnaire.json)/EF<</F 3 0 R>>>>\nendobj\n");
+    return pdf;
+}
+
+// A saved questionnaire is refused, before qpdf parses anything, when reading it would let
+// qpdf parse more than the limits allow, however the file shares its bytes among objects;
+// and qpdf repairs nothing, as its repair would try every line of the file.
+TEST(SavedQuestionnaire, RefusesWhatQpdfWouldParseBeyondItsLimits) {
+    const auto tooMuch = [](const std::string& what) {
+        return "чтобы найти в PDF вложенный файл questionnaire.json, пришлось бы разобрать " +
+               what +
+               " — больше, чем бывает у опросного листа, сохранённого программой; такой PDF не "
+               "читается, чтобы не исчерпать память";
+    };
+    const std::string tokens =
+        tooMuch("больше 100 000 элементов его объектов (чисел, имён, строк, скобок)");
+    const std::string bytes = tooMuch("больше 1 МиБ текста его объектов");
+    const std::string damaged = "файл повреждён: его не удаётся прочитать как PDF";
+    const std::string numbers = Repeated("0 ", 150'000);
+
+    const std::string stored = Deflated(R"({"quantity": 3})");
+    std::string lengthChain;
+    {
+        // Each /Length names the next stream: qpdf follows them one inside the other.
+        PdfBuilder pdf = WithAttachmentObject();
+        for (int number = 3; number < 20'000; ++number) {
+            pdf.Object(number, "<</Length " + std::to_string(number + 1) +
+                                   " 0 R>>\nstream\n\nendstream\nendobj\n");
+        }
+        lengthChain = pdf.Object(20'000, "0\nendobj\n").Finish();
+    }
+    std::string misplaced = PdfWith({Stream("/Filter/FlateDecode", stored)});
+    {
+        // The table gives object 5 a byte inside its header, which qpdf would repair.
+        const auto tenDigits = [](std::size_t offset) {
+            const std::string digits = std::to_string(offset);
+            return std::string(10 - digits.size(), '0') + digits;
+        };
+        const std::size_t header = misplaced.find("5 0 obj");
+        misplaced.replace(misplaced.find(tenDigits(header)), 10, tenDigits(header + 1));
+    }
+
+    struct Case {
+        const char* name;
+        std::string pdf;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"numbers in the catalogue",
+         PdfBuilder().Object(1, "<</Type/Catalog/Numbers[" + numbers + "]>>\nendobj\n").Finish(),
+         tokens},
+        {"numbers in the trailer",
+         PdfBuilder().Object(1, "<<>>\nendobj\n").Finish("/Numbers[" + numbers + "]"), tokens},
+        {"cross-references beyond the limit",
+         PdfBuilder().Object(1, "<<>>\nendobj\n").Object(300'000, "null\nendobj\n").Finish(),
+         tooMuch("больше 250 000 строк таблицы ссылок")},
+        // Each node alone is within the limits, as is the whole file.
+        {"name-tree nodes inside each other's arrays",
+         NestedNodes(20, "[", Repeated("0 ", 10'000), "]"), tokens},
+        {"name-tree nodes inside each other's strings",
+         NestedNodes(20, "(", std::string(100'000, 'x'), ")"), bytes},
+        {"a long string where qpdf looks for the trailer",
+         [] {
+             std::string pdf = PdfBuilder().Object(1, "<<>>\nendobj\n").Finish();
+             return pdf.insert(pdf.rfind("trailer"), "(" + std::string(2 << 20, 'x') + ")\n");
+         }(),
+         bytes},
+        {"a /Length that ends before a long string",
+         WithAttachmentObject()
+             .Object(3, "<</Type/EmbeddedFile/Length 0>>\nstream\n(" + std::string(2 << 20, 'x') +
+                            ")\nendstream\nendobj\n")
+             .Finish(),
+         bytes},
+        // qpdf resolves /Prev while it opens the file, before anything could be charged.
+        {"/Prev naming numbers",
+         PdfBuilder()
+             .Object(1, "<<>>\nendobj\n")
+             .Object(2, "[" + numbers + "]\nendobj\n")
+             .Finish("/Prev 2 0 R"),
+         tokens},
+        {"a /Length that names a stream", lengthChain, damaged},
+        {"a /Length beyond the data",
+         WithAttachmentObject()
+             .Object(3, "<</Type/EmbeddedFile/Filter/FlateDecode/Length " +
+                            std::to_string(stored.size() + 40) + ">>\nstream\n" + stored +
+                            "\nendstream\nendobj\n")
+             .Finish(),
+         damaged},
+        {"a cross-reference inside its object's header", misplaced, damaged},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = ReadQuestionnaireInput(c.pdf, ReadPdfAttachment);
+        EXPECT_EQ(read ? std::string() : read.error().message, c.refusal) << c.name;
     }
 }
 

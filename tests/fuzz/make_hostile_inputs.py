@@ -4,8 +4,8 @@
     tests/fuzz/make_hostile_inputs.py seeds DIR   the small ones, as kept in corpus/answers/
     tests/fuzz/make_hostile_inputs.py large DIR   the large ones, for measuring memory and time
 
-The large ones are small files whose contents grow when read: the 4 GiB of zeros deflated
-twice is a 7 KB file.
+The large ones take time or memory out of proportion to their size when read: the 4 GiB of
+zeros deflated twice is a 7 KB file, and 32 MB of numbers in a catalogue once took 4.4 GB.
 """
 import sys
 import zlib
@@ -72,6 +72,77 @@ def with_attachments(*streams):
     return pdf(objects)
 
 
+def laid_out(pieces, trailer_keys=b""):
+    """A PDF of `pieces`, each (number, text) starting an object there, whatever follows it, or
+    bytes as they are; the table gives each object's place and the trailer names 1 the root."""
+    out = bytearray(b"%PDF-1.5\n")
+    offsets = {}
+    for piece in pieces:
+        if isinstance(piece, tuple):
+            offsets[piece[0]] = len(out)
+            out += b"%d 0 obj\n" % piece[0] + piece[1]
+        else:
+            out += piece
+    size = max(offsets) + 1
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % size
+    for number in range(1, size):
+        out += b"%010d 00000 n \n" % offsets[number] if number in offsets else b"0000000000 65535 f \n"
+    out += b"trailer\n<</Size %d/Root 1 0 R%s>>\nstartxref\n%d\n%%%%EOF\n" % (size, trailer_keys, xref)
+    return bytes(out)
+
+
+def numbers_in_catalogue(count):
+    return laid_out([(1, b"<</Type/Catalog/Numbers[" + b"0 " * count + b"]>>\nendobj\n")])
+
+
+def numbers_in_trailer(count):
+    return laid_out([(1, b"<<>>\nendobj\n")], b"/Numbers[" + b"0 " * count + b"]")
+
+
+def kids_chain(count):
+    """A name tree of `count` nodes, each the only kid of the one before."""
+    pieces = [(1, b"<</Type/Catalog/Names<</EmbeddedFiles 2 0 R>>>>\nendobj\n")]
+    pieces += [(n, b"<</Kids[%d 0 R]>>\nendobj\n" % (n + 1)) for n in range(2, count + 1)]
+    pieces.append((count + 1, b"<</Names[]>>\nendobj\n"))
+    return laid_out(pieces)
+
+
+def nested_nodes(count, open_, filler, close):
+    """Name-tree kids each starting inside the one before, so that each holds all that follow."""
+    kids = b" ".join(b"%d 0 R" % (10 + i) for i in range(count))
+    pieces = [(1, b"<</Type/Catalog/Names<</EmbeddedFiles<</Kids[%s]>>>>>>\nendobj\n" % kids)]
+    pieces += [(10 + i, open_) for i in range(count)]
+    pieces.append(filler + close * count + b"\nendobj\n")
+    return laid_out(pieces)
+
+
+def length_chain(count):
+    """An attachment whose /Length names a stream whose /Length names the next, `count` deep."""
+    pieces = [
+        (1, b"<</Type/Catalog/Names<</EmbeddedFiles<</Names[(%s) 2 0 R]>>>>>>\nendobj\n" % ANSWERS_NAME),
+        (2, b"<</Type/Filespec/F(%s)/EF<</F 3 0 R>>>>\nendobj\n" % ANSWERS_NAME),
+    ]
+    pieces += [(n, b"<</Length %d 0 R>>\nstream\n\nendstream\nendobj\n" % (n + 1))
+               for n in range(3, count + 3)]
+    pieces.append((count + 3, b"0\nendobj\n"))
+    return laid_out(pieces)
+
+
+def needing_repair(pdf_bytes, number):
+    """`pdf_bytes` with the table giving object `number` a byte inside its header."""
+    header = pdf_bytes.index(b"\n%d 0 obj" % number) + 1
+    return pdf_bytes.replace(b"%010d 00000 n" % header, b"%010d 00000 n" % (header + 1))
+
+
+def within_limits():
+    """Within every limit of what qpdf may parse, and some 70 MB in qpdf."""
+    entries = b"".join(b"/k%d 0" % i for i in range(49_000))
+    body = b"%PDF-1.5\n1 0 obj\n<</Type/Catalog/Entries<<" + entries + b">>>>\nendobj\n"
+    table = b"xref\n0 245000\n0000000000 65535 f \n" + b"0000000009 00000 n \n" * 244_999
+    return body + table + b"trailer\n<</Size 245000/Root 1 0 R>>\nstartxref\n%d\n%%%%EOF\n" % len(body)
+
+
 def attachment(data, filters=b"/Filter/FlateDecode", times=1):
     return stream(b"/Type/EmbeddedFile" + filters, deflated(data, times) if times else data)
 
@@ -136,6 +207,11 @@ def seeds():
         "xref-stream-predictor.pdf": xref_stream_pdf(
             b"/Size 3/W[1 4 2]/Filter/FlateDecode/DecodeParms<</Predictor 12/Columns 4294967295>>",
             deflated(bytes(64))),
+        "length-chain.pdf": length_chain(3),
+        "nested-nodes.pdf": nested_nodes(3, b"[", b"0 " * 10, b"]"),
+        "prev-reference.pdf": laid_out(
+            [(1, b"<<>>\nendobj\n"), (2, b"[0 0 0]\nendobj\n")], b"/Prev 2 0 R"),
+        "needs-repair.pdf": needing_repair(with_attachments(attachment(ANSWERS)), 5),
     }
 
 
@@ -154,6 +230,13 @@ def large():
         "xref-stream-predictor.pdf": seeds()["xref-stream-predictor.pdf"],
         "xref-huge-size.pdf": xref_stream_pdf(b"/Size 2147483647/W[1 4 2]", bytes(21)),
         "xref-huge-widths.pdf": xref_stream_pdf(b"/Size 3/W[1 4294967295 2]", bytes(21)),
+        "catalogue-numbers.pdf": numbers_in_catalogue(16_000_000),
+        "trailer-numbers.pdf": numbers_in_trailer(4_000_000),
+        "kids-chain.pdf": kids_chain(520_000),
+        "blank-lines.pdf": b"%PDF-1.5\n" + b"\n " * ((16 << 20) - 8),
+        "nested-strings.pdf": nested_nodes(20, b"<</Names[(a) 1 0 R]/S(", b"x" * 30_000_000, b")>>"),
+        "length-chain.pdf": length_chain(100_000),
+        "within-limits.pdf": within_limits(),
     }
 
 

@@ -569,22 +569,25 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
     }
 }
 
-// Memory that runs out while qpdf reads a PDF is said to be the reason, not a damaged file. A
-// PDF within the input limit can still take qpdf 130 times its size: here a trailer of 4
-// million numbers, read with a quarter of what qpdf would need.
+// Memory that runs out while qpdf reads a PDF is said to be the reason, not a damaged file,
+// though qpdf turns the failure into a damaged object of its own. The PDF is within every
+// limit of what qpdf may parse, a table of 245 000 lines and a catalogue of 49 000 entries,
+// and takes some 70 MB besides the renderer's own 20; it is read with 60 MB in all.
 TEST_F(Renderer, MemoryRunningOutIsTheReasonGiven) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit in a limited address space";
 #endif
-    std::string numbers = "[";
-    for (int i = 0; i < 4'000'000; ++i) numbers += "0 ";
-    const std::string body = "%PDF-1.5\n1 0 obj\n<</Type/Catalog>>\nendobj\n";
-    const std::string pdf = body + "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \n" +
-                            "trailer\n<</Size 2/Root 1 0 R/Numbers " + numbers +
-                            "]>>\nstartxref\n" + std::to_string(body.size()) + "\n%%EOF\n";
-    const std::string input = Write("numbers.pdf", pdf);
+    std::string entries;
+    for (int i = 0; i < 49'000; ++i) entries += "/k" + std::to_string(i) + " 0";
+    const std::string body =
+        "%PDF-1.5\n1 0 obj\n<</Type/Catalog/Entries<<" + entries + ">>>>\nendobj\n";
+    std::string table = "xref\n0 245000\n0000000000 65535 f \n";
+    for (int i = 1; i < 245'000; ++i) table += "0000000009 00000 n \n";
+    const std::string pdf = body + table + "trailer\n<</Size 245000/Root 1 0 R>>\nstartxref\n" +
+                            std::to_string(body.size()) + "\n%%EOF\n";
+    const std::string input = Write("entries.pdf", pdf);
     const RunResult run =
-        RunCommand("ulimit -v 300000; " + ShellQuoted(ProgramPath("vvgron-render")) + " " + input);
+        RunCommand("ulimit -v 60000; " + ShellQuoted(ProgramPath("vvgron-render")) + " " + input);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("недостаточно памяти, чтобы прочитать PDF"), std::string::npos)
         << run.err;
