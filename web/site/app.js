@@ -2,6 +2,7 @@
 // page holds no rule of its own: after each call it asks the core for the state and shows it.
 import createQuestionnaireModule from './questionnaire.js';
 import { zlibSync } from './vendor/fflate.mjs';
+import { screenPdf } from './pdf-screen.mjs';
 
 const ORGANISATION_KEYS = ['organisation', 'address', 'contact'];
 const ORDER_KEYS = ['note', 'quantity', 'designation', 'order_code'];
@@ -156,8 +157,15 @@ function refresh() {
 
 function onOptionChosen(parameter, option) {
   clearMessage();
+  const memoWasVisible = sparePartsBlock && !sparePartsBlock.hidden;
   questionnaire.click(parameter, option);
   refresh();
+  // The desktop hands the prompt over selected; here the focus stays in the group, and Tab
+  // takes it to the field with the prompt selected, so that typing replaces it.
+  if (sparePartsBlock && !memoWasVisible && !sparePartsBlock.hidden) {
+    const memo = fieldInputs.get(SPARE_PARTS_KEY);
+    memo.setSelectionRange(0, memo.value.length);
+  }
 }
 
 function onFieldInput(field, input) {
@@ -221,8 +229,29 @@ function loadPdfjs() {
   return pdfjsLoading;
 }
 
+const limitText = () => `${Math.floor(core.maxInputBytes / 2 ** 20)} МиБ`;
+
+// The message for a refusal of screenPdf.
+function screenedMessage({ reason, embedded }) {
+  switch (reason) {
+    case 'encrypted':
+      return 'файл защищён паролем (зашифрован), а программа сохраняет опросный лист без шифрования и зашифрованный PDF не открывает';
+    case 'too-large':
+      return embedded
+        ? core.attachmentMessage('too-large', 1)
+        : `сжатые данные PDF больше ${limitText()} — больше, чем бывает у опросного листа`;
+    case 'unknown-encoding':
+    case 'damaged':
+      return core.attachmentMessage(embedded ? reason : 'unreadable', embedded ? 1 : 0);
+    default:
+      return core.attachmentMessage(reason, 0);
+  }
+}
+
 // The questionnaire.json attached to a PDF, as text, or throws an Error with the user's message.
 async function attachedAnswers(bytes) {
+  const refusal = screenPdf(bytes, core.maxInputBytes);
+  if (refusal) throw new Error(screenedMessage(refusal));
   const pdfjs = await loadPdfjs();
   const task = pdfjs.getDocument({
     data: bytes,
@@ -234,8 +263,9 @@ async function attachedAnswers(bytes) {
   let document;
   try {
     document = await task.promise;
-  } catch {
+  } catch (error) {
     await task.destroy();
+    if (error?.name === 'PasswordException') throw new Error(screenedMessage({ reason: 'encrypted' }));
     throw new Error(core.attachmentMessage('unreadable', 0));
   }
   try {
@@ -270,7 +300,8 @@ function openFileReported(file) {
 async function openFile(file) {
   clearMessage();
   if (file.size > core.maxInputBytes) {
-    showMessage(cannotOpen(file, core.attachmentMessage('too-large', 0)));
+    // Refused before a byte is read: the desktop's wording for a file over the limit.
+    showMessage(cannotOpen(file, `файл больше ${limitText()} — больше, чем бывает у файла ответов или опросного листа`));
     return;
   }
   let text;
@@ -301,10 +332,18 @@ function listen() {
     if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
   });
   document.addEventListener('drop', (event) => {
-    const file = event.dataTransfer?.files[0];
-    if (!file) return;
+    const files = event.dataTransfer?.files;
+    if (!files?.length) return;
     event.preventDefault();
-    openFileReported(file);
+    if (files.length > 1) {
+      showMessage(`Перетащено файлов: ${files.length}, а открыть можно один: перетащите один файл опросного листа (pdf) или файл ответов.`);
+      return;
+    }
+    if (event.dataTransfer.items?.[0]?.webkitGetAsEntry?.()?.isDirectory) {
+      showMessage(`«${files[0].name}» — папка, а открыть можно только файл: перетащите файл опросного листа (pdf) или файл ответов.`);
+      return;
+    }
+    openFileReported(files[0]);
   });
   // Enter in a one-line field would submit the form; nothing is submitted here.
   elements.form.addEventListener('submit', (event) => event.preventDefault());

@@ -2,10 +2,11 @@
 // answers, opening either, and refusing files that hold no questionnaire without a change.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, readFileSync, truncateSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { constants, createDeflate } from 'node:zlib';
 import { choose, openQuestionnaire, orderCode, renderTool, repository, startBrowser } from './support.mjs';
 
 const scratch = mkdtempSync(join(tmpdir(), 'vvgron-web-files-'));
@@ -99,30 +100,133 @@ test('a PDF saved by the desktop and one saved by the page open alike', async ()
   await page.close();
 });
 
-// Each file that holds no questionnaire is refused with the reason; nothing on the page changes.
+const scratchFile = (name) => join(scratch, name);
+const MAX_INPUT_BYTES = 32 * 2 ** 20;
+
+// The desktop's PDF with its attachment stored as `data` under `filter`; fix-qdf sets the
+// lengths and the cross-reference table anew.
+function withAttachment(name, filter, data) {
+  const qdf = execFileSync('qpdf', ['--qdf', '--object-streams=disable', desktopPdf, '-']).toString('latin1');
+  const dictionary = qdf.indexOf('/Type /EmbeddedFile');
+  const start = qdf.indexOf('stream\n', dictionary) + 'stream\n'.length;
+  const end = qdf.indexOf('endstream', start);
+  const edited = Buffer.concat([
+    Buffer.from(`${qdf.slice(0, dictionary)}/Filter ${filter}\n  ${qdf.slice(dictionary, start)}`, 'latin1'),
+    data, Buffer.from(`\n${qdf.slice(end)}`, 'latin1'),
+  ]);
+  writeFileSync(scratchFile(name), execFileSync('fix-qdf', { input: edited, maxBuffer: 1 << 30 }));
+}
+
+// 64 MiB zeros times `count` in the zlib format, made of one flushed block repeated: each block
+// after the first only repeats the zeros before it.
+async function deflatedZeros(count) {
+  const segment = 64 * 2 ** 20;
+  const deflater = createDeflate({ level: constants.Z_BEST_COMPRESSION });
+  const parts = [];
+  deflater.on('data', (part) => parts.push(part));
+  const flushed = async () => {
+    deflater.write(Buffer.alloc(segment));
+    await new Promise((resolve) => deflater.flush(constants.Z_SYNC_FLUSH, resolve));
+    return Buffer.concat(parts.splice(0));
+  };
+  const first = await flushed();
+  const repeated = await flushed();
+  deflater.destroy();
+  const adler = Buffer.alloc(4);
+  adler.writeUInt32BE((((count * segment) % 65521) * 65536) + 1);
+  // An empty final block with fixed codes, then the checksum of the zeros.
+  return Buffer.concat([first, ...Array(count - 1).fill(repeated), Buffer.from([0x03, 0x00]), adler]);
+}
+
+const deflate = (data) => execFileSync(process.execPath, ['-e', 'process.stdout.write(require("zlib").deflateSync(require("fs").readFileSync(0)))'], { input: data });
+
+// Each file that holds no questionnaire or cannot be read is refused with the reason, in bounded
+// memory and time; nothing on the page changes. A file over the limit is refused unread.
 const refused = [
-  ['без вложения.pdf', () => execFileSync('qpdf', [desktopPdf, '--remove-attachment=questionnaire.json', '--', join(scratch, 'без вложения.pdf')])],
-  ['повреждён.pdf', () => writeFileSync(join(scratch, 'повреждён.pdf'), readFileSync(desktopPdf).subarray(0, 600))],
-  ['не ответы.json', () => writeFileSync(join(scratch, 'не ответы.json'), '{"format": "другой", "version": 7}')],
-  ['рисунок.png', () => writeFileSync(join(scratch, 'рисунок.png'), Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'))],
+  ['без вложения.pdf', /нет вложенного файла questionnaire\.json/, () => execFileSync('qpdf', [desktopPdf, '--remove-attachment=questionnaire.json', '--', scratchFile('без вложения.pdf')])],
+  ['повреждён.pdf', /повреждён/, () => writeFileSync(scratchFile('повреждён.pdf'), readFileSync(desktopPdf).subarray(0, 600))],
+  ['зашифрован.pdf', /файл защищён паролем/, () => execFileSync('qpdf', ['--encrypt', 'user', 'owner', '256', '--', desktopPdf, scratchFile('зашифрован.pdf')])],
+  // 4 GiB of zeros stored in 4 MiB: inflated whole, it would take the page's memory.
+  ['бомба.pdf', /questionnaire\.json больше 32 МиБ/, async () => withAttachment('бомба.pdf', '/FlateDecode', await deflatedZeros(64))],
+  // Deflated twice: one inflation is small, the second one is the bomb.
+  ['дважды сжат.pdf', /»: \S/, async () => withAttachment('дважды сжат.pdf', '[/FlateDecode /FlateDecode]', deflate(await deflatedZeros(64)))],
+  ['огромный.pdf', /файл больше 32 МиБ/, () => {
+    const file = openSync(scratchFile('огромный.pdf'), 'w');
+    writeSync(file, '%PDF-1.5\n');
+    closeSync(file);
+    truncateSync(scratchFile('огромный.pdf'), MAX_INPUT_BYTES + 1);
+  }],
+  ['не ответы.json', /format/, () => writeFileSync(scratchFile('не ответы.json'), '{"format": "другой", "version": 7}')],
+  ['рисунок.png', /»: \S/, () => writeFileSync(scratchFile('рисунок.png'), Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'))],
+  ['пустой.json', /»: \S/, () => writeFileSync(scratchFile('пустой.json'), '')],
 ];
 
-test('foreign and damaged files are refused in the alert and change nothing', async () => {
+// Counts the files that the page reads.
+const countReads = () => {
+  window.fileReads = 0;
+  for (const read of ['arrayBuffer', 'text', 'stream', 'slice']) {
+    const original = Blob.prototype[read];
+    Blob.prototype[read] = function counted(...args) {
+      window.fileReads += 1;
+      return original.apply(this, args);
+    };
+  }
+};
+
+async function refusedAlert(page, name) {
+  const alert = page.locator('[role=alert]');
+  // A file that reads as text is refused by the core once the user has agreed to replace.
+  await page.locator(`dialog[open], [role=alert]:has-text(${JSON.stringify(`«${name}»`)})`).first().waitFor({ timeout: 60000 });
+  if (await page.locator('dialog[open]').count()) await page.getByRole('button', { name: 'Да' }).click();
+  await alert.filter({ hasText: `«${name}»` }).waitFor();
+  return alert.textContent();
+}
+
+test('foreign, damaged, encrypted, oversized and inflating files are refused in the alert and change nothing', async () => {
   const page = await questionnairePage();
+  await page.addInitScript(countReads);
+  await page.reload();
+  await page.locator('fieldset input[type=radio]:not([disabled])').first().waitFor();
   await choose(page, 'Номинальный ток', '2000 А');
   await page.locator('#field-organisation').fill('ООО «Проверка»');
   const before = await shown(page);
-  for (const [name, make] of refused) {
-    make();
-    await openFile(page, join(scratch, name));
-    const alert = page.locator('[role=alert]');
-    // A file that reads as text is refused by the core once the user has agreed to replace.
-    await page.locator(`dialog[open], [role=alert]:has-text(${JSON.stringify(`«${name}»`)})`).first().waitFor();
-    if (await page.locator('dialog[open]').count()) await page.getByRole('button', { name: 'Да' }).click();
-    await alert.filter({ hasText: `Не удалось открыть файл «${name}»: ` }).waitFor();
-    assert.match(await alert.textContent(), /»: \S/, name);
+  for (const [name, message, make] of refused) {
+    await make();
+    const reads = await page.evaluate(() => window.fileReads);
+    await openFile(page, scratchFile(name));
+    const text = await refusedAlert(page, name);
+    assert.ok(text.startsWith(`Не удалось открыть файл «${name}»: `), text);
+    assert.match(text, message, name);
     assert.deepEqual(await shown(page), before, name);
+    if (name === 'огромный.pdf') assert.equal(await page.evaluate(() => window.fileReads), reads, 'read before refused');
+    await page.evaluate(() => { document.getElementById('message').textContent = ''; });
   }
+  await page.close();
+});
+
+// A drop of `names` from the scratch folder, as the browser delivers it.
+async function drop(page, names) {
+  const files = names.map((name) => ({ name, bytes: [...readFileSync(scratchFile(name))] }));
+  await page.evaluate((dropped) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of dropped) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+}
+
+test('a dropped questionnaire opens; two files dropped at once are refused and change nothing', async () => {
+  const page = await questionnairePage();
+  writeFileSync(scratchFile('ответы.json'), readFileSync(join(repository, 'examples/answers.json')));
+  writeFileSync(scratchFile('другие.json'), readFileSync(join(repository, 'examples/answers.json')));
+  await choose(page, 'Номинальный ток', '2000 А');
+  const before = await shown(page);
+  await drop(page, ['ответы.json', 'другие.json']);
+  await page.locator('[role=alert]', { hasText: 'Перетащено файлов: 2' }).waitFor();
+  assert.deepEqual(await shown(page), before);
+  await drop(page, ['desktop.pdf']);
+  await page.getByRole('button', { name: 'Да' }).click();
+  await organisationShown(page, answers.organisation);
+  assert.equal(await page.locator('[role=alert]').textContent(), '');
   await page.close();
 });
 

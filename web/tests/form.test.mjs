@@ -135,6 +135,16 @@ describe('typed fields', () => {
     await page.close();
   });
 
+  test('«есть» leaves the focus in the group and the prompt selected: Tab and typing replace it', async () => {
+    const page = await questionnairePage();
+    await choose(page, KIT, 'есть');
+    assert.equal(await page.evaluate(() => document.activeElement.name), 'SparePartsKit');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Рукоятка взвода — 1 шт.');
+    assert.equal(await page.locator('textarea#field-spare_parts').inputValue(), 'Рукоятка взвода — 1 шт.');
+    await page.close();
+  });
+
   test('a quantity outside 1..999999 is told in the alert and not taken', async () => {
     const page = await questionnairePage();
     const quantity = page.locator('#field-quantity');
