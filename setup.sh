@@ -40,7 +40,8 @@ LINT_PACKAGES=(clang-format-14 clang-tidy-14)
 BROWSER_TEST_PACKAGES=(chromium)
 FUZZ_TARGETS=(answers document utf8)
 # emcc's JavaScript optimiser runs on Debian's acorn (node-acorn, a dependency of emscripten).
-WEB_PACKAGES=(emscripten)
+# The core's tests in the browser edition are compiled against googletest's sources.
+WEB_PACKAGES=(emscripten googletest)
 
 install_missing() {
     local missing=()

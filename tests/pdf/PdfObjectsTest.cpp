@@ -1,7 +1,6 @@
 // The typed object writers where they do more than name a key: the CMap's ranges and blocks,
 // and the run form of /Differences.
 #include "pdf/PdfObjects.h"
-#include "system/FlateEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/TestSupport.h"
 
 namespace vvgron::pdf {
 namespace {
@@ -72,8 +73,7 @@ TEST(ToUnicodeCMap, RangesSinglesAndBlocks) {
 }
 
 TEST(Differences, RestatesACodeOnlyAfterAGap) {
-    pdf::FlateEncoder compressor;
-    PdfWriter writer(compressor);
+    PdfWriter writer(testing_support::StreamCompressor());
     const std::string header = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
     const Ref ref = writer.AllocateRef();
     {

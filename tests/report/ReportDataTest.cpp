@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "answers/Answers.h"
+#include "document/QuestionnaireDocument.h"
 #include "model/Catalogue.h"
 #include "model/Questionnaire.h"
-#include "system/SaveQuestionnaire.h"
 #include "tests/support/TestSupport.h"
 
 namespace vvgron {

@@ -8,8 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "model/Catalogue.h"
-#include "model/Questionnaire.h"
+#include "system/FlateEncoder.h"
 #include "system/SystemFonts.h"
 
 namespace vvgron::testing_support {
@@ -72,11 +71,9 @@ std::shared_ptr<const FontMetrics> ArialMetrics() {
     return metrics;
 }
 
-ReportData DefaultReportData(bool withdrawable) {
-    Questionnaire questionnaire;
-    if (withdrawable)
-        questionnaire.Click(Execution, 1);
-    return BindReportData(questionnaire.Selection(), questionnaire.Fields());
+pdf::Compressor& StreamCompressor() {
+    thread_local pdf::FlateEncoder compressor;
+    return compressor;
 }
 
 }  // namespace vvgron::testing_support

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "pdf/Compressor.h"
 #include "report/FontMetrics.h"
 #include "report/ReportData.h"
 
@@ -52,9 +53,14 @@ RunResult RunCommand(const std::string& commandLine);
 // Runs our program `name` with `arguments` (shell syntax) as RunCommand does.
 RunResult RunProgram(std::string_view name, const std::string& arguments);
 
-// The faces that stand for Arial, loaded once per test program. Throws std::runtime_error
+// The faces that stand for Arial, loaded once per test program (in the browser edition's
+// tests, web/core-tests, the compiled font table). Throws std::runtime_error
 // with the loader's message when there are none.
 std::shared_ptr<const FontMetrics> ArialMetrics();
+
+// The build's stream compressor, one per thread: libdeflate on the desktop, the page's deflate
+// in the browser edition's tests.
+pdf::Compressor& StreamCompressor();
 
 // The report data of a questionnaire saved as it stands after the first show, with the
 // organisation's fields left empty; `withdrawable` chooses the withdrawable execution first.

@@ -1,8 +1,8 @@
 // The JavaScript face of the core (embind): the page clicks, types, saves and opens through
 // these calls only; every rule stays in the model, the answers and the document.
+#include <emscripten.h>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-#include <sys/random.h>
 
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -29,10 +29,22 @@ Result<std::shared_ptr<const FontMetrics>> LoadTableMetrics() {
     return font_table::ArialTableMetrics();
 }
 
+// The whole id in one crypto.getRandomValues call: emscripten's getentropy makes one a byte,
+// a tenth of a save's time. clang-format would split JavaScript operators.
+// clang-format off
+EM_JS(int, FillRandomInJs, (unsigned char* data, int size), {
+    try {
+        crypto.getRandomValues(HEAPU8.subarray(data, data + size));
+        return 0;
+    } catch (e) {
+        return -1;
+    }
+});
+// clang-format on
+
 Result<FileStamp> FreshStamp() {
     FileStamp stamp;
-    // Emscripten's getentropy draws from crypto.getRandomValues.
-    if (getentropy(stamp.id.data(), stamp.id.size()) != 0)
+    if (FillRandomInJs(stamp.id.data(), static_cast<int>(stamp.id.size())) != 0)
         return Error{"Не удалось получить случайный идентификатор файла PDF"};
     stamp.time = std::time(nullptr);
     return stamp;
