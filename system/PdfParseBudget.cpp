@@ -53,6 +53,18 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
     return false;
 }
 
+// A closing bracket of the wrong kind pops nothing: the object never ends before qpdf's does.
+void MatchBracket(std::vector<TokenType>& open, TokenType type) {
+    if (type == QPDFTokenizer::tt_array_open || type == QPDFTokenizer::tt_dict_open) {
+        open.push_back(type);
+    } else if (!open.empty() && ((type == QPDFTokenizer::tt_array_close &&
+                                  open.back() == QPDFTokenizer::tt_array_open) ||
+                                 (type == QPDFTokenizer::tt_dict_close &&
+                                  open.back() == QPDFTokenizer::tt_dict_open))) {
+        open.pop_back();
+    }
+}
+
 }  // namespace
 
 PdfParseBudget::PdfParseBudget(std::string_view pdf)
@@ -89,12 +101,12 @@ void PdfParseBudget::ChargeOpening() {
         ChargeEveryObject();
 }
 
-void PdfParseBudget::Charge(QPDF& reader, QPDFObjectHandle handle) {
+void PdfParseBudget::Charge(QPDF& reader, const QPDFObjectHandle& handle) {
     if (handle.isIndirect())
         ChargeObjectNumber(reader, handle.getObjGen(), false);
 }
 
-void PdfParseBudget::ChargeReachable(QPDF& reader, QPDFObjectHandle handle) {
+void PdfParseBudget::ChargeReachable(QPDF& reader, const QPDFObjectHandle& handle) {
     std::vector<QPDFObjectHandle> pending{handle};
     std::set<QPDFObjGen> reached;
     while (!pending.empty()) {
@@ -152,66 +164,64 @@ void PdfParseBudget::ChargeTokensAt(std::size_t offset, int count) {
     }
 }
 
+void PdfParseBudget::DictionaryEntry::Read(const Token& token, ObjectShape& shape) {
+    const std::optional<long long> integer = IntegerOf(token);
+    if (token.getType() == QPDFTokenizer::tt_name) {
+        End(shape);
+        key = token.getValue();
+        shape.names.push_back(key);
+    } else if (integer && !key.empty() && integers.size() < 2) {
+        integers.push_back(*integer);
+    } else if (token.isWord("R") && integers.size() == 2) {
+        EndWithReference(shape);
+    } else {
+        End(shape);
+    }
+}
+
+void PdfParseBudget::DictionaryEntry::End(ObjectShape& shape) {
+    if (key == "/Length" && !integers.empty())
+        shape.lengths.push_back(integers.front());
+    key.clear();
+    integers.clear();
+}
+
+void PdfParseBudget::DictionaryEntry::EndWithReference(ObjectShape& shape) {
+    shape.referenceKeys.push_back(key);
+    const bool fits =
+        integers[0] > 0 && integers[0] <= INT_MAX && integers[1] >= 0 && integers[1] <= INT_MAX;
+    if (key == "/Length" && fits) {
+        shape.lengthObjects.emplace_back(static_cast<int>(integers[0]),
+                                         static_cast<int>(integers[1]));
+    }
+    key.clear();
+    integers.clear();
+}
+
 PdfParseBudget::ObjectShape PdfParseBudget::ChargeObject(std::size_t offset) {
     Seek(offset);
     ObjectShape shape;
-    // The containers not yet closed, outermost first. A closing bracket of the wrong kind
-    // closes nothing here, so that the object never ends sooner than qpdf's does.
+    // The containers not yet closed, outermost first.
     std::vector<TokenType> open;
     bool dictionary = false;
-    // The entry being read right inside the dictionary: its key and the integers after it.
-    std::string key;
-    std::vector<long long> integers;
-    const auto endEntry = [&] {
-        if (key == "/Length" && !integers.empty())
-            shape.lengths.push_back(integers.front());
-        key.clear();
-        integers.clear();
-    };
+    DictionaryEntry entry;
     for (bool first = true;; first = false) {
         const Token token = Next();
         const TokenType type = token.getType();
         if (type == QPDFTokenizer::tt_eof)
             return shape;
-        const std::optional<long long> integer = IntegerOf(token);
-        if (dictionary && open.size() == 1) {
-            if (type == QPDFTokenizer::tt_name) {
-                endEntry();
-                key = token.getValue();
-                shape.names.push_back(key);
-            } else if (integer && !key.empty() && integers.size() < 2) {
-                integers.push_back(*integer);
-            } else if (token.isWord("R") && integers.size() == 2) {
-                shape.referenceKeys.push_back(key);
-                const bool fits = integers[0] > 0 && integers[0] <= INT_MAX && integers[1] >= 0 &&
-                                  integers[1] <= INT_MAX;
-                if (key == "/Length" && fits) {
-                    shape.lengthObjects.emplace_back(static_cast<int>(integers[0]),
-                                                     static_cast<int>(integers[1]));
-                }
-                key.clear();
-                integers.clear();
-            } else {
-                endEntry();
-            }
-        }
-        if (type == QPDFTokenizer::tt_array_open || type == QPDFTokenizer::tt_dict_open) {
-            if (open.empty())
-                dictionary = type == QPDFTokenizer::tt_dict_open;
-            open.push_back(type);
-        } else if (!open.empty() && ((type == QPDFTokenizer::tt_array_close &&
-                                      open.back() == QPDFTokenizer::tt_array_open) ||
-                                     (type == QPDFTokenizer::tt_dict_close &&
-                                      open.back() == QPDFTokenizer::tt_dict_open))) {
-            open.pop_back();
-        }
+        if (dictionary && open.size() == 1)
+            entry.Read(token, shape);
+        if (first)
+            dictionary = type == QPDFTokenizer::tt_dict_open;
+        MatchBracket(open, type);
         if (open.empty()) {
             if (first)
-                shape.integer = integer;
+                shape.integer = IntegerOf(token);
             break;
         }
     }
-    endEntry();
+    entry.End(shape);
     // qpdf reads one token after the object: the stream keyword after a dictionary, or endobj.
     const bool stream = Next().isWord("stream");
     if (dictionary && stream) {
@@ -244,11 +254,21 @@ void PdfParseBudget::ChargeStreamEnd(const ObjectShape& stream, QPDF* reader) {
 }
 
 void PdfParseBudget::ChargeCrossReferenceTables() {
-    const auto lineEndsAt = [&](std::size_t i) {
-        return IsEndOfLine(pdf_[i]) && (i == 0 || !IsEndOfLine(pdf_[i - 1]));
-    };
+    const std::vector<std::size_t> tables = ChargeCrossReferenceLines();
+    if (tables.empty())
+        return;
+    // Where each line after the first table starts: no more than the lines counted.
+    const std::vector<std::size_t> lineStarts = LineStartsFrom(tables.front());
+    for (const std::size_t table : tables) ChargeSubsections(table, lineStarts);
+}
+
+bool PdfParseBudget::LineEndsAt(std::size_t at) const {
+    return IsEndOfLine(pdf_[at]) && (at == 0 || !IsEndOfLine(pdf_[at - 1]));
+}
+
+std::vector<std::size_t> PdfParseBudget::ChargeCrossReferenceLines() const {
     std::size_t lineEnds = 0;
-    for (std::size_t i = 0; i < pdf_.size(); ++i) lineEnds += lineEndsAt(i);
+    for (std::size_t i = 0; i < pdf_.size(); ++i) lineEnds += LineEndsAt(i);
     // Each entry of a table takes a line (qpdf takes any run of CR and LF for one line end),
     // so the lines from an "xref" to the end bound the entries that qpdf could read there.
     std::vector<std::size_t> tables;
@@ -259,35 +279,40 @@ void PdfParseBudget::ChargeCrossReferenceTables() {
          at = pdf_.find("xref", at + 1)) {
         if (at + 4 >= pdf_.size() || !IsSpace(pdf_[at + 4]))
             continue;
-        for (; counted < at; ++counted) lineEndsBefore += lineEndsAt(counted);
+        for (; counted < at; ++counted) lineEndsBefore += LineEndsAt(counted);
         lines += lineEnds - lineEndsBefore + 1;
         if (lines > kMaxPdfCrossReferenceLines)
             throw Refused{Refusal::CrossReferenceLines};
         tables.push_back(at + 4);
     }
-    if (tables.empty())
-        return;
-    // Where each line after the first table starts: no more than the lines counted.
+    return tables;
+}
+
+std::vector<std::size_t> PdfParseBudget::LineStartsFrom(std::size_t from) const {
     std::vector<std::size_t> lineStarts;
-    for (std::size_t i = tables.front(); i < pdf_.size(); ++i) {
+    for (std::size_t i = from; i < pdf_.size(); ++i) {
         if (IsEndOfLine(pdf_[i]) && (i + 1 == pdf_.size() || !IsEndOfLine(pdf_[i + 1])))
             lineStarts.push_back(i + 1);
     }
+    return lineStarts;
+}
+
+void PdfParseBudget::ChargeSubsections(std::size_t table,
+                                       const std::vector<std::size_t>& lineStarts) {
     // qpdf reads a token after each subsection of a table, where "trailer" should be.
-    for (std::size_t at : tables) {
-        while (const std::optional<Subsection> subsection = SubsectionAt(at)) {
-            at += subsection->headerBytes;
-            // Each entry is a line, up to the end of the first run of CR and LF from it on.
-            const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), at);
-            if (subsection->entries > 0) {
-                if (static_cast<std::size_t>(lineStarts.end() - next) < subsection->entries)
-                    break;
-                at = *(next + static_cast<std::ptrdiff_t>(subsection->entries - 1));
-            }
-            Seek(at);
-            if (Next().isWord("trailer"))
-                break;
+    std::size_t at = table;
+    while (const std::optional<Subsection> subsection = SubsectionAt(at)) {
+        at += subsection->headerBytes;
+        // Each entry is a line, up to the end of the first run of CR and LF from it on.
+        const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), at);
+        if (subsection->entries > 0) {
+            if (static_cast<std::size_t>(lineStarts.end() - next) < subsection->entries)
+                return;
+            at = *(next + static_cast<std::ptrdiff_t>(subsection->entries - 1));
         }
+        Seek(at);
+        if (Next().isWord("trailer"))
+            return;
     }
 }
 

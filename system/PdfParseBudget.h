@@ -52,11 +52,11 @@ public:
     // it at the offset of its cross-reference entry, a stream with its /Length object; nothing
     // for a direct object or one charged before. Call it before anything resolves `handle`.
     // Throws Refused.
-    void Charge(QPDF& reader, QPDFObjectHandle handle);
+    void Charge(QPDF& reader, const QPDFObjectHandle& handle);
 
     // Charges `handle` and every object that it reaches through references, resolving each
     // once it is charged. Throws Refused.
-    void ChargeReachable(QPDF& reader, QPDFObjectHandle handle);
+    void ChargeReachable(QPDF& reader, const QPDFObjectHandle& handle);
 
 private:
     // What qpdf reads after one object depends on its outermost dictionary.
@@ -68,6 +68,19 @@ private:
         std::vector<QPDFObjGen> lengthObjects;   // and as references
         std::vector<std::string> referenceKeys;  // the keys whose values are references
         std::optional<long long> integer;        // the object, when it is an integer
+    };
+
+    // The entry being read right inside the outermost dictionary of an object.
+    struct DictionaryEntry {
+        std::string key;
+        std::vector<long long> integers;  // the integers after the key, two at most
+
+        // Takes the next token right inside the dictionary into the entry or into `shape`.
+        void Read(const QPDFTokenizer::Token& token, ObjectShape& shape);
+        // Ends the entry as a direct value, an integer /Length going to `shape`.
+        void End(ObjectShape& shape);
+        // Ends the entry as the reference that its two integers and R make.
+        void EndWithReference(ObjectShape& shape);
     };
 
     // The header of a subsection of a cross-reference table.
@@ -84,6 +97,10 @@ private:
     ObjectShape ChargeObject(std::size_t offset);
     void ChargeStreamEnd(const ObjectShape& stream, QPDF* reader);
     void ChargeCrossReferenceTables();
+    bool LineEndsAt(std::size_t at) const;
+    std::vector<std::size_t> ChargeCrossReferenceLines() const;
+    std::vector<std::size_t> LineStartsFrom(std::size_t from) const;
+    void ChargeSubsections(std::size_t table, const std::vector<std::size_t>& lineStarts);
     std::optional<Subsection> SubsectionAt(std::size_t at) const;
     void ChargeEveryObject();
     std::optional<long long> ChargeObjectNumber(QPDF& reader, QPDFObjGen object, bool isLength);
