@@ -5,6 +5,7 @@
 #include <emscripten/val.h>
 
 #include <ctime>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -59,6 +60,28 @@ AttachmentReader HandOver(PdfAttachment attachment) {
             return PdfAttachment{PdfAttachment::Status::TooLarge, {}, 0};
         return attachment;
     };
+}
+
+constexpr std::string_view kOutOfMemoryText =
+    "недостаточно памяти, чтобы выполнить действие: закройте другие вкладки и повторите его";
+constexpr std::string_view kInternalErrorText =
+    "внутренняя ошибка программы: действие не выполнено";
+
+// `body()`, or `failed(message)` once it throws: no C++ exception may reach JavaScript.
+template <typename Body, typename Failed>
+auto Guarded(const Body& body, const Failed& failed) -> decltype(body()) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return failed(std::string(kOutOfMemoryText));
+    } catch (...) {  // a std::exception or anything else thrown: a fault of the program
+        return failed(std::string(kInternalErrorText));
+    }
+}
+
+// The failure of a call whose answer is "" or why it failed.
+std::string AsError(std::string message) {
+    return message;
 }
 
 // The header that makes ReadQuestionnaireInput take the input as a saved questionnaire.
@@ -215,15 +238,29 @@ private:
     Answers unchangedState_;  // at the start, the last open or the last save
 };
 
-// The desktop's message for what PDF.js found of the answers attachment.
+// What the page calls each refusal that it finds with PDF.js (pdf-screen.mjs, app.js).
+struct AttachmentKind {
+    std::string_view name;
+    PdfAttachment::Status status;
+};
+constexpr AttachmentKind kAttachmentKinds[] = {
+    {"missing", PdfAttachment::Status::Missing},
+    {"ambiguous", PdfAttachment::Status::Ambiguous},
+    {"too-large", PdfAttachment::Status::TooLarge},
+    {"xref-stream", PdfAttachment::Status::CrossReferenceStream},
+    {"unknown-encoding", PdfAttachment::Status::UnknownEncoding},
+    {"damaged", PdfAttachment::Status::DamagedData},
+    {"unreadable", PdfAttachment::Status::Unreadable},
+};
+
+// The desktop's message for what PDF.js found of the answers attachment; an unknown kind is
+// told as an unreadable PDF.
 std::string AttachmentMessage(const std::string& kind, int count) {
     PdfAttachment::Status status = PdfAttachment::Status::Unreadable;
-    if (kind == "missing")
-        status = PdfAttachment::Status::Missing;
-    else if (kind == "ambiguous")
-        status = PdfAttachment::Status::Ambiguous;
-    else if (kind == "too-large")
-        status = PdfAttachment::Status::TooLarge;
+    for (const AttachmentKind& known : kAttachmentKinds) {
+        if (known.name == kind)
+            status = known.status;
+    }
     const Result<std::string> read = AttachedAnswers(
         kPdfHeader, HandOver({status, {}, static_cast<std::size_t>(count < 0 ? 0 : count)}));
     return read ? std::string() : read.error().message;
@@ -235,6 +272,58 @@ bool LooksLikePdfBytes(const val& bytes) {
     return LooksLikePdf(std::string_view(reinterpret_cast<const char*>(copy.data()), copy.size()));
 }
 
+// The calls as the page makes them, each answering an exception in its own failure form.
+std::string ExportedState(const WebQuestionnaire& questionnaire) {
+    // The page parses the state: its failure is an object that names only the error.
+    return Guarded([&] { return questionnaire.State(); },
+                   [](const std::string& message) {
+                       return json{{"error", message}}.dump();
+                   });
+}
+
+std::string ExportedClick(WebQuestionnaire& questionnaire, int parameter, int option) {
+    return Guarded([&] { return questionnaire.Click(parameter, option); }, AsError);
+}
+
+std::string ExportedSetText(WebQuestionnaire& questionnaire, const std::string& key,
+                            const std::string& text) {
+    return Guarded([&] { return questionnaire.SetText(key, text); }, AsError);
+}
+
+std::string ExportedSetQuantity(WebQuestionnaire& questionnaire, double quantity) {
+    return Guarded([&] { return questionnaire.SetQuantity(quantity); }, AsError);
+}
+
+val ExportedSavePdf(WebQuestionnaire& questionnaire) {
+    return Guarded([&] { return questionnaire.SavePdf(); },
+                   [](const std::string& message) {
+                       val outcome = val::object();
+                       outcome.set("ok", false);
+                       outcome.set("error", message);
+                       return outcome;
+                   });
+}
+
+std::string ExportedOpenAnswers(WebQuestionnaire& questionnaire, const std::string& text,
+                                bool fromPdf) {
+    return Guarded([&] { return questionnaire.OpenAnswers(text, fromPdf); }, AsError);
+}
+
+std::string ExportedAttachmentMessage(const std::string& kind, int count) {
+    return Guarded([&] { return AttachmentMessage(kind, count); }, AsError);
+}
+
+std::string ExportedInputTooLargeText() {
+    return Guarded([] { return InputTooLargeText(); }, AsError);
+}
+
+// Bytes that cannot be looked at are no PDF: the page reads them as an answers file, whose
+// reading reports what fails.
+bool ExportedLooksLikePdf(const val& bytes) {
+    return Guarded([&] { return LooksLikePdfBytes(bytes); },
+                   [](const std::string&) { return false; });
+}
+
 }  // namespace
 }  // namespace vvgron::web
 
@@ -242,13 +331,14 @@ EMSCRIPTEN_BINDINGS(questionnaire) {
     using namespace vvgron::web;
     emscripten::class_<WebQuestionnaire>("Questionnaire")
         .constructor<>()
-        .function("state", &WebQuestionnaire::State)
-        .function("click", &WebQuestionnaire::Click)
-        .function("setText", &WebQuestionnaire::SetText)
-        .function("setQuantity", &WebQuestionnaire::SetQuantity)
-        .function("savePdf", &WebQuestionnaire::SavePdf)
-        .function("openAnswers", &WebQuestionnaire::OpenAnswers);
-    emscripten::function("attachmentMessage", &AttachmentMessage);
-    emscripten::function("looksLikePdf", &LooksLikePdfBytes);
+        .function("state", &ExportedState)
+        .function("click", &ExportedClick)
+        .function("setText", &ExportedSetText)
+        .function("setQuantity", &ExportedSetQuantity)
+        .function("savePdf", &ExportedSavePdf)
+        .function("openAnswers", &ExportedOpenAnswers);
+    emscripten::function("attachmentMessage", &ExportedAttachmentMessage);
+    emscripten::function("inputTooLargeText", &ExportedInputTooLargeText);
+    emscripten::function("looksLikePdf", &ExportedLooksLikePdf);
     emscripten::constant("maxInputBytes", static_cast<double>(vvgron::kMaxInputBytes));
 }

@@ -151,8 +151,11 @@ function render(state) {
   if (sparePartsBlock) sparePartsBlock.hidden = !state.memoVisible;
 }
 
+// A state that failed to come names only its error: the page stays as it was and says why.
 function refresh() {
-  render(currentState());
+  const state = currentState();
+  if (state.error) showMessage(state.error);
+  else render(state);
 }
 
 function onOptionChosen(parameter, option) {
@@ -301,7 +304,7 @@ async function openFile(file) {
   clearMessage();
   if (file.size > core.maxInputBytes) {
     // Refused before a byte is read: the desktop's wording for a file over the limit.
-    showMessage(cannotOpen(file, `файл больше ${limitText()} — больше, чем бывает у файла ответов или опросного листа`));
+    showMessage(cannotOpen(file, core.inputTooLargeText()));
     return;
   }
   let text;
@@ -314,7 +317,12 @@ async function openFile(file) {
     showMessage(cannotOpen(file, error.message));
     return;
   }
-  if (currentState().modified && !(await askToReplace())) return;
+  const state = currentState();
+  if (state.error) {
+    showMessage(cannotOpen(file, state.error));
+    return;
+  }
+  if (state.modified && !(await askToReplace())) return;
   const error = questionnaire.openAnswers(text, fromPdf);
   if (error) showMessage(cannotOpen(file, error));
   refresh();
@@ -360,6 +368,11 @@ async function start() {
     return;
   }
   const state = currentState();
+  if (state.error) {
+    elements.loading.hidden = true;
+    showMessage(`Не удалось загрузить опросный лист: ${state.error}`);
+    return;
+  }
   build(state);
   render(state);
   listen();

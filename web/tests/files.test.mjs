@@ -140,8 +140,15 @@ async function deflatedZeros(count) {
 
 const deflate = (data) => execFileSync(process.execPath, ['-e', 'process.stdout.write(require("zlib").deflateSync(require("fs").readFileSync(0)))'], { input: data });
 
-// Each file that holds no questionnaire or cannot be read is refused with the reason, in bounded
-// memory and time; nothing on the page changes. A file over the limit is refused unread.
+// The desktop's messages, word for word, for what the page must tell as the desktop does.
+const unknownEncodingText = 'вложенный файл questionnaire.json закодирован не так, как его записывает программа: допускается только один фильтр /FlateDecode без /DecodeParms';
+const inputTooLargeText = 'файл больше 32 МиБ — больше, чем бывает у файла ответов или опросного листа';
+const crossReferenceStreamText = 'PDF хранит таблицу ссылок в сжатом потоке (так его пересохраняют другие программы), а программа читает только PDF с обычной таблицей ссылок, как сама их сохраняет';
+const damagedDataText = 'вложенный файл questionnaire.json повреждён: его сжатые данные не распаковываются';
+
+// Each file that holds no questionnaire or cannot be read is refused with the reason (a string is
+// the whole reason), in bounded memory and time; nothing on the page changes. A file over the
+// limit is refused unread.
 const refused = [
   ['без вложения.pdf', /нет вложенного файла questionnaire\.json/, () => execFileSync('qpdf', [desktopPdf, '--remove-attachment=questionnaire.json', '--', scratchFile('без вложения.pdf')])],
   ['повреждён.pdf', /повреждён/, () => writeFileSync(scratchFile('повреждён.pdf'), readFileSync(desktopPdf).subarray(0, 600))],
@@ -149,13 +156,16 @@ const refused = [
   // 4 GiB of zeros stored in 4 MiB: inflated whole, it would take the page's memory.
   ['бомба.pdf', /questionnaire\.json больше 32 МиБ/, async () => withAttachment('бомба.pdf', '/FlateDecode', await deflatedZeros(64))],
   // Deflated twice: one inflation is small, the second one is the bomb.
-  ['дважды сжат.pdf', /»: \S/, async () => withAttachment('дважды сжат.pdf', '[/FlateDecode /FlateDecode]', deflate(await deflatedZeros(64)))],
-  ['огромный.pdf', /файл больше 32 МиБ/, () => {
+  ['дважды сжат.pdf', unknownEncodingText, async () => withAttachment('дважды сжат.pdf', '[/FlateDecode /FlateDecode]', deflate(await deflatedZeros(64)))],
+  ['огромный.pdf', inputTooLargeText, () => {
     const file = openSync(scratchFile('огромный.pdf'), 'w');
     writeSync(file, '%PDF-1.5\n');
     closeSync(file);
     truncateSync(scratchFile('огромный.pdf'), MAX_INPUT_BYTES + 1);
   }],
+  ['поток ссылок.pdf', crossReferenceStreamText, () => execFileSync('qpdf', ['--object-streams=generate', desktopPdf, scratchFile('поток ссылок.pdf')])],
+  // A deflate block of the reserved type 3.
+  ['сжатие повреждено.pdf', damagedDataText, () => withAttachment('сжатие повреждено.pdf', '/FlateDecode', Buffer.from([0x78, 0x9c, 0xff, 0xff]))],
   ['не ответы.json', /format/, () => writeFileSync(scratchFile('не ответы.json'), '{"format": "другой", "version": 7}')],
   ['рисунок.png', /»: \S/, () => writeFileSync(scratchFile('рисунок.png'), Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'))],
   ['пустой.json', /»: \S/, () => writeFileSync(scratchFile('пустой.json'), '')],
@@ -196,7 +206,8 @@ test('foreign, damaged, encrypted, oversized and inflating files are refused in 
     await openFile(page, scratchFile(name));
     const text = await refusedAlert(page, name);
     assert.ok(text.startsWith(`Не удалось открыть файл «${name}»: `), text);
-    assert.match(text, message, name);
+    if (typeof message === 'string') assert.equal(text, `Не удалось открыть файл «${name}»: ${message}`, name);
+    else assert.match(text, message, name);
     assert.deepEqual(await shown(page), before, name);
     if (name === 'огромный.pdf') assert.equal(await page.evaluate(() => window.fileReads), reads, 'read before refused');
     await page.evaluate(() => { document.getElementById('message').textContent = ''; });
