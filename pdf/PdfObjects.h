@@ -65,7 +65,7 @@ private:
 class NameDictionary {
 public:
     explicit NameDictionary(Obj slot);
-    // The name tree of the embedded files: file names to file specifications.
+    // The name tree of the embedded files: file names to /Filespec dictionaries.
     NameTree StartEmbeddedFiles();
 
 private:
@@ -80,7 +80,7 @@ public:
     Catalog& PageMode(pdf::PageMode mode);
     ViewerPreferences StartViewerPreferences();
     NameDictionary StartNames();
-    // The files associated with the whole document: references to file specifications.
+    // The files associated with the whole document: references to /Filespec dictionaries.
     Catalog& AF(std::span<const Ref> fileSpecs);
 
 private:

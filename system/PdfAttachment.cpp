@@ -148,7 +148,7 @@ PdfAttachment Read(std::string_view pdf, const std::string& name, std::size_t ma
     budget.Charge(reader, names);
     QPDFObjectHandle tree =
         names.isDictionary() ? names.getKey("/EmbeddedFiles") : QPDFObjectHandle::newNull();
-    // What follows reads the tree, its file specifications and their streams, and nothing else.
+    // What follows reads the tree, its /Filespec dictionaries and their streams, and nothing else.
     budget.ChargeReachable(reader, tree);
     QPDFObjectHandle fileSpec;
     if (tree.isDictionary()) {

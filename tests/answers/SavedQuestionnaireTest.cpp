@@ -73,10 +73,10 @@ std::string PdfWith(const std::vector<std::string>& files) {
         .Object(2, "<</Type/Pages/Kids[3 0 R]/Count 1>>\nendobj\n")
         .Object(3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>\nendobj\n");
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const int spec = static_cast<int>(4 + 2 * i);
-        pdf.Object(spec, "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " +
-                             std::to_string(spec + 1) + " 0 R>>>>\nendobj\n")
-            .Object(spec + 1, files[i] + "\nendobj\n");
+        const int filespec = static_cast<int>(4 + 2 * i);
+        pdf.Object(filespec, "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " +
+                             std::to_string(filespec + 1) + " 0 R>>>>\nendobj\n")
+            .Object(filespec + 1, files[i] + "\nendobj\n");
     }
     return pdf.Finish();
 }
@@ -169,7 +169,7 @@ std::string NestedNodes(int count, std::string_view open, std::string_view fille
     return pdf.Text(std::string(filler) + Repeated(close, count) + "\nendobj\n").Finish();
 }
 
-// A PDF whose attachment is the stream object 3, after a file specification 2.
+// A PDF whose attachment is the stream object 3, after its /Filespec dictionary 2.
 PdfBuilder WithAttachmentObject() {
     PdfBuilder pdf;
     pdf.Object(1,

@@ -63,11 +63,11 @@ def with_attachments(*streams):
     }
     names = b""
     for i, body in enumerate(streams):
-        spec, file = 4 + 2 * i, 5 + 2 * i
-        objects[spec] = b"<</Type/Filespec/F(%s)/UF(%s)/EF<</F %d 0 R>>>>" % (
+        filespec, file = 4 + 2 * i, 5 + 2 * i
+        objects[filespec] = b"<</Type/Filespec/F(%s)/UF(%s)/EF<</F %d 0 R>>>>" % (
             ANSWERS_NAME, ANSWERS_NAME, file)
         objects[file] = body
-        names += b"(%s) %d 0 R " % (ANSWERS_NAME, spec)
+        names += b"(%s) %d 0 R " % (ANSWERS_NAME, filespec)
     objects[1] = b"<</Type/Catalog/Pages 2 0 R/Names<</EmbeddedFiles<</Names[%s]>>>>>>" % names
     return pdf(objects)
 
