@@ -74,8 +74,9 @@ std::string PdfWith(const std::vector<std::string>& files) {
         .Object(3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>\nendobj\n");
     for (std::size_t i = 0; i < files.size(); ++i) {
         const int filespec = static_cast<int>(4 + 2 * i);
-        pdf.Object(filespec, "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " +
-                             std::to_string(filespec + 1) + " 0 R>>>>\nendobj\n")
+        pdf.Object(filespec,
+                   "<</Type/Filespec/F(questionnaire.json)/UF(questionnaire.json)/EF<</F " +
+                       std::to_string(filespec + 1) + " 0 R>>>>\nendobj\n")
             .Object(filespec + 1, files[i] + "\nendobj\n");
     }
     return pdf.Finish();
