@@ -336,25 +336,10 @@ std::optional<Error> ReadVersion(const json& value) {
 std::optional<Error> ReadText(const json& value, const FormFieldRow& field, std::string& out) {
     if (!value.is_string())
         return KeyError(field.key, "ожидается строка");
-    const auto& text = value.get_ref<const std::string&>();
-    if (field.kind == FieldKind::SingleLine) {
-        if (text.find_first_of("\r\n") != std::string::npos) {
-            return KeyError(field.key, "однострочное поле не может содержать перевод строки");
-        }
-        out = text;
-    } else {
-        out.clear();
-        out.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                continue;
-            if (text[i] == '\n' || text[i] == '\r') {
-                out += "\r\n";
-            } else {
-                out += text[i];
-            }
-        }
-    }
+    std::optional<std::string> held = TextAsHeld(field, value.get_ref<const std::string&>());
+    if (!held)
+        return KeyError(field.key, "однострочное поле не может содержать перевод строки");
+    out = std::move(*held);
     if (!FitsField(field, out)) {
         return Error{"ключ " + Quoted(field.key) + " (" + std::string(field.label) +
                      "): " + TooLongText(field)};

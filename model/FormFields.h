@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,10 @@ constexpr const FormFieldRow* FormFieldRowByKey(std::string_view key) {
 // The length of a field's text as the window counts it: UTF-16 code units (Utf16Length), a
 // CR LF line break one, as the memo holds it.
 std::size_t FieldTextLength(std::string_view text);
+
+// `typed` as the form holds it in the text field `row`: the memo's line breaks of any kind
+// become CR LF; nothing when a one-line field is given a line break.
+std::optional<std::string> TextAsHeld(const FormFieldRow& row, std::string_view typed);
 
 // Whether `text` fits the limit of the text field `row`.
 inline bool FitsField(const FormFieldRow& row, std::string_view text) {

@@ -144,21 +144,11 @@ public:
         const FormFieldRow* row = FormFieldRowByKey(key);
         if (row == nullptr || row->text == nullptr || row->field == FormField::OrderCode)
             return "поле «" + key + "» не вводится текстом";
-        std::string stored;
-        if (row->kind == FieldKind::SingleLine) {
-            if (text.find_first_of("\r\n") != std::string::npos)
-                return std::string(row->label) +
-                       ": однострочное поле не может содержать перевод строки";
-            stored = text;
-        } else {
-            // The memo holds its lines joined by CR LF, as the window's memo gives them.
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                    continue;
-                stored += (text[i] == '\n' || text[i] == '\r') ? std::string("\r\n")
-                                                               : std::string(1, text[i]);
-            }
-        }
+        const std::optional<std::string> held = TextAsHeld(*row, text);
+        if (!held)
+            return std::string(row->label) +
+                   ": однострочное поле не может содержать перевод строки";
+        const std::string& stored = *held;
         if (!FitsField(*row, stored))
             return std::string(row->label) + ": " + TooLongText(*row);
         questionnaire_.SetText(row->field, stored);
