@@ -15,7 +15,7 @@
 #include "document/SuggestedFileName.h"
 #include "model/Questionnaire.h"
 #include "pdf/PdfDocument.h"
-#include "web/binding/JsCompressor.h"
+#include "system/FlateEncoder.h"
 #include "web/fonts/FontTable.h"
 
 namespace vvgron::web {
@@ -179,7 +179,7 @@ public:
         const Result<FileStamp> stamp = FreshStamp();
         if (!stamp)
             return fail(stamp.error().message);
-        JsCompressor compressor;
+        pdf::FlateEncoder compressor;
         const BuiltDocument& document = built.value();
         const Result<std::string> bytes = WriteQuestionnairePdf(
             document.pages, *document.metrics, document.answers, compressor, stamp.value());
