@@ -1,5 +1,5 @@
 // What the PDF writer compresses its streams with: the zlib format (RFC 1950) that /FlateDecode
-// reads. The desktop gives libdeflate (system/FlateEncoder.h); the core knows no library.
+// reads. Both editions give libdeflate (system/FlateEncoder.h); the core knows no library.
 #pragma once
 
 #include <optional>

@@ -15,7 +15,8 @@
 #include "document/SuggestedFileName.h"
 #include "model/Questionnaire.h"
 #include "pdf/PdfDocument.h"
-#include "web/binding/JsCompressor.h"
+#include "system/FlateEncoder.h"
+#include "web/binding/Guarded.h"
 #include "web/fonts/FontTable.h"
 
 namespace vvgron::web {
@@ -60,23 +61,6 @@ AttachmentReader HandOver(PdfAttachment attachment) {
             return PdfAttachment{PdfAttachment::Status::TooLarge, {}, 0};
         return attachment;
     };
-}
-
-constexpr std::string_view kOutOfMemoryText =
-    "недостаточно памяти, чтобы выполнить действие: закройте другие вкладки и повторите его";
-constexpr std::string_view kInternalErrorText =
-    "внутренняя ошибка программы: действие не выполнено";
-
-// `body()`, or `failed(message)` once it throws: no C++ exception may reach JavaScript.
-template <typename Body, typename Failed>
-auto Guarded(const Body& body, const Failed& failed) -> decltype(body()) {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return failed(std::string(kOutOfMemoryText));
-    } catch (...) {  // a std::exception or anything else thrown: a fault of the program
-        return failed(std::string(kInternalErrorText));
-    }
 }
 
 // The failure of a call whose answer is "" or why it failed.
@@ -179,7 +163,7 @@ public:
         const Result<FileStamp> stamp = FreshStamp();
         if (!stamp)
             return fail(stamp.error().message);
-        JsCompressor compressor;
+        pdf::FlateEncoder compressor;
         const BuiltDocument& document = built.value();
         const Result<std::string> bytes = WriteQuestionnairePdf(
             document.pages, *document.metrics, document.answers, compressor, stamp.value());

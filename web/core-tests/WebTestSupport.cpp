@@ -1,7 +1,7 @@
 // tests/support's system parts as the browser edition has them: the compiled font table and
-// the page's deflate.
+// the desktop's libdeflate encoder, compiled with the module.
+#include "system/FlateEncoder.h"
 #include "tests/support/TestSupport.h"
-#include "web/binding/JsCompressor.h"
 #include "web/fonts/FontTable.h"
 
 namespace vvgron::testing_support {
@@ -11,7 +11,7 @@ std::shared_ptr<const FontMetrics> ArialMetrics() {
 }
 
 pdf::Compressor& StreamCompressor() {
-    thread_local web::JsCompressor compressor;
+    thread_local pdf::FlateEncoder compressor;
     return compressor;
 }
 

@@ -1,7 +1,8 @@
 // Saves each answer set of the desktop's round-trip test (tests/tools/RenderTest.cpp,
 // SavedQuestionnaireReopensToTheSameQuestionnaire) in the WebAssembly core and with the native
-// renderer, and compares the two PDFs: page text, attached questionnaire.json, page count; the
-// page's own PDF must pass qpdf --check.
+// renderer, and compares the two PDFs: both compress with the same libdeflate, so they must be
+// the same bytes but for each file's own identifier and dates; the page's own PDF must pass
+// qpdf --check, and the text and the attachment are compared too, to name a difference.
 //   VVGRON_RENDER=build-ci/bin/vvgron-render node web/node/compareWithDesktop.mjs
 // Exits 77 (skipped) when the site or the npm packages are missing, 1 when the two differ.
 import { spawnSync } from 'node:child_process';
@@ -12,7 +13,6 @@ import { fileURLToPath } from 'node:url';
 
 const repository = fileURLToPath(new URL('../..', import.meta.url));
 const siteDir = path.join(process.env.VVGRON_WEB_BUILD_DIR ?? path.join(repository, 'build-web'), 'site');
-const nodeModules = path.join(repository, 'web/node_modules');
 const render = process.env.VVGRON_RENDER ?? path.join(repository, 'build-ci/bin/vvgron-render');
 const casesFile = path.join(repository, 'tests/tools/RenderTest.cpp');
 const SKIPPED = 77;
@@ -23,7 +23,6 @@ function skip(reason) {
 }
 
 if (!fs.existsSync(path.join(siteDir, 'questionnaire.js'))) skip(`нет ${siteDir}/questionnaire.js (./setup.sh web --no-serve)`);
-if (!fs.existsSync(path.join(nodeModules, 'fflate'))) skip('нет пакетов npm (выполните npm ci в web/)');
 
 // Read from the test itself, so the two keep to the same sets.
 function roundTripCases(file) {
@@ -50,8 +49,17 @@ function succeeded(command, args) {
   return result.stdout;
 }
 
+// What differs between two saves of the same answers: the file identifier (/ID) and the dates
+// of the document and of the attachment. Each is replaced by a mark of its own length class.
+function withoutStamp(file) {
+  return fs.readFileSync(file, 'latin1')
+    .replace(/<[0-9A-F]{32}>/g, '<ID>')
+    .replace(/\(D:\d{14}[^)]*\)/g, '(D:date)');
+}
+
 // What is compared for one PDF, each as text.
 const aspects = [
+  { name: 'байты файла без его идентификатора и дат', of: withoutStamp },
   { name: 'текст страниц (pdftotext)', of: (file) => succeeded('pdftotext', ['-raw', '-enc', 'UTF-8', file, '-']) },
   { name: 'вложение questionnaire.json', of: (file) => succeeded('qpdf', ['--show-attachment=questionnaire.json', file]) },
   { name: 'число страниц (pdfinfo)', of: (file) => /^Pages:\s*(\d+)/m.exec(succeeded('pdfinfo', [file]))?.[1] ?? 'не указано' },
@@ -109,4 +117,4 @@ if (differences.length > 0) {
   console.error(`Веб-версия сохраняет не то же, что настольная:\n${differences.join('\n')}`);
   process.exit(1);
 }
-console.log('Веб-версия и настольная сохранили одинаковые PDF (текст, вложение, qpdf --check, страницы).');
+console.log('Веб-версия и настольная сохранили одинаковые PDF (байты, текст, вложение, qpdf --check, страницы).');

@@ -5,7 +5,6 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { zlibSync } from 'fflate';
 
 export async function loadQuestionnaireModule(siteDir) {
     globalThis.require ??= createRequire(import.meta.url);
@@ -13,6 +12,5 @@ export async function loadQuestionnaireModule(siteDir) {
     const { default: create } = await import(pathToFileURL(path.join(siteDir, 'questionnaire.js')));
     return create({
         wasmBinary: fs.readFileSync(path.join(siteDir, 'questionnaire.wasm')),
-        deflateSync: (data) => zlibSync(data, { level: 1 }),
     });
 }

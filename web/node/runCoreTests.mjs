@@ -1,6 +1,5 @@
 // Runs the core's own tests as the browser edition compiled them (web/core-tests) under node;
-// exits 77 (skipped) when they have not been built (./setup.sh web --no-serve) or fflate is
-// missing (npm ci in web/).
+// exits 77 (skipped) when they have not been built (./setup.sh web --no-serve).
 import { spawnSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
@@ -9,7 +8,6 @@ import { fileURLToPath } from 'node:url';
 const repository = fileURLToPath(new URL('../..', import.meta.url));
 const webBuild = process.env.VVGRON_WEB_BUILD_DIR ?? join(repository, 'build-web');
 const tests = join(webBuild, 'core-tests/vvgron-core-tests.js');
-const nodeModules = join(repository, 'web/node_modules');
 const SKIPPED = 77;
 
 // The cases that cannot run in the module, each with why; gtest's negative filter.
@@ -24,11 +22,9 @@ function skip(reason) {
 }
 
 if (!existsSync(tests)) skip(`не собраны в ${tests} (./setup.sh web --no-serve)`);
-if (!existsSync(join(nodeModules, 'fflate'))) skip('нет пакетов npm (выполните npm ci в web/)');
 
 const filter = `--gtest_filter=-${leftOut.map((test) => test.pattern).join(':')}`;
 const run = spawnSync(process.execPath, [tests, filter, ...process.argv.slice(2)], {
   stdio: 'inherit',
-  env: { ...process.env, NODE_PATH: nodeModules },
 });
 process.exit(run.status ?? 1);

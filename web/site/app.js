@@ -1,7 +1,6 @@
 // The questionnaire page: shows the core's state and hands every user action to the core. The
 // page holds no rule of its own: after each call it asks the core for the state and shows it.
 import createQuestionnaireModule from './questionnaire.js';
-import { zlibSync } from './vendor/fflate.mjs';
 import { screenPdf } from './pdf-screen.mjs';
 
 const ORGANISATION_KEYS = ['organisation', 'address', 'contact'];
@@ -359,7 +358,7 @@ function listen() {
 
 async function start() {
   try {
-    core = await createQuestionnaireModule({ deflateSync: (data) => zlibSync(data, { level: 1 }) });
+    core = await createQuestionnaireModule();
     questionnaire = new core.Questionnaire();
   } catch (error) {
     elements.loading.hidden = true;

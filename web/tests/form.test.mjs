@@ -209,10 +209,23 @@ describe('keyboard, layout and accessibility', () => {
 
   test('axe-core finds no serious or critical violation of WCAG 2.1 AA, light and dark', async () => {
     const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+    // The page follows the system's scheme: a dark background with light text when it is dark.
+    const darkBackground = { light: false, dark: true };
     for (const colorScheme of ['light', 'dark']) {
       const page = await questionnairePage({ colorScheme });
       await choose(page, RATED, '2000 А');
       await choose(page, KIT, 'есть');
+      const lightness = await page.evaluate(() => {
+        const channels = (colour) => colour.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
+        const mean = (colour) => channels(colour).reduce((sum, value) => sum + value, 0) / 3;
+        const body = getComputedStyle(document.body);
+        const field = getComputedStyle(document.getElementById('field-organisation'));
+        return { background: mean(body.backgroundColor), text: mean(body.color), field: mean(field.backgroundColor) };
+      });
+      const dark = darkBackground[colorScheme];
+      assert.equal(lightness.background < 128, dark, `${colorScheme}: ${JSON.stringify(lightness)}`);
+      assert.equal(lightness.field < 128, dark, `${colorScheme}: ${JSON.stringify(lightness)}`);
+      assert.equal(lightness.text > 128, dark, `${colorScheme}: ${JSON.stringify(lightness)}`);
       await page.evaluate(axeSource);
       const violations = await page.evaluate(async () => {
         const result = await window.axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] });
