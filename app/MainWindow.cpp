@@ -29,6 +29,7 @@
 #include "model/Catalogue.h"
 #include "model/Check.h"
 #include "model/FormFields.h"
+#include "model/OrderCodeFill.h"
 #include "model/Utf8.h"
 #include "system/InputFile.h"
 #include "system/PdfAttachment.h"
@@ -98,6 +99,7 @@ constexpr Placement kBottomPanel[] = {
     {"saveButton", 0, 35, 121, 25, kLeft | kBottom},
     {"closeButton", 893, 35, 75, 25, kRight | kBottom},
     {"openButton", 129, 35, 121, 25, kLeft | kBottom},
+    {"fillFromCodeButton", 258, 35, 170, 25, kLeft | kBottom},
 };
 
 // How a row shows its parameter's caption: as the caption cell's own one-line caption, or as
@@ -397,12 +399,15 @@ void MainWindow::CreateBlocks() {
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     openButton_ = new QPushButton(QStringLiteral("Открыть pdf"), bottomPanel);
     openButton_->setObjectName(QStringLiteral("openButton"));
+    fillFromCodeButton_ = new QPushButton(QStringLiteral("Заполнить по коду заказа"), bottomPanel);
+    fillFromCodeButton_->setObjectName(QStringLiteral("fillFromCodeButton"));
     // Enter presses the focused button, as Space does.
-    for (QPushButton* button : {saveButton_, openButton_, closeButton_})
+    for (QPushButton* button : {saveButton_, openButton_, fillFromCodeButton_, closeButton_})
         button->setAutoDefault(true);
     connect(saveButton_, &QPushButton::clicked, this, &MainWindow::Save);
     connect(closeButton_, &QPushButton::clicked, this, &MainWindow::CloseWindow);
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::Open);
+    connect(fillFromCodeButton_, &QPushButton::clicked, this, &MainWindow::FillFromCode);
     setAcceptDrops(true);
 }
 
@@ -495,6 +500,7 @@ void MainWindow::SetKeyboardOrder() {
     std::vector<QWidget*> order{closeButton_,
                                 saveButton_,
                                 openButton_,
+                                fillFromCodeButton_,
                                 line(FormField::OrderCode),
                                 line(FormField::Designation),
                                 quantityField_,
@@ -594,6 +600,27 @@ void MainWindow::Save() {
 void MainWindow::Open() {
     if (const std::optional<std::string> path = prompts_.AskOpenFileName())
         OpenFile(*path);
+}
+
+void MainWindow::FillFromCode() {
+    const std::optional<std::string> code =
+        prompts_.AskOrderCode(questionnaire_.Fields().orderCode);
+    if (!code)
+        return;
+    // The window shows each change as the questionnaire reports it; a refusal changes nothing.
+    const auto filled = FillFromOrderCode(*code, questionnaire_);
+    if (const auto* fault = std::get_if<OrderCodeFault>(&filled)) {
+        prompts_.ShowError("Код для заказа «" + *code + "» не принят: " + fault->message);
+        return;
+    }
+    AnnounceChangedReasons();
+    const std::vector<OrderCodeChoice>& choices = std::get<OrderCodeFill>(filled).choices;
+    std::string report = "Параметры заполнены по коду заказа «" + *code + "».";
+    if (!choices.empty()) {
+        report += " Код допускает несколько вариантов в этих позициях; проверьте выбор:";
+        for (const OrderCodeChoice& choice : choices) report += "\n" + ChoiceText(choice);
+    }
+    prompts_.ShowFillReport(report);
 }
 
 Answers MainWindow::CurrentState() const {
