@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
 #include "app/OptionListWidget.h"
 #include "model/Catalogue.h"
@@ -223,6 +224,17 @@ void MakeCell(QFrame& cell, const QString& name) {
     cell.setLineWidth(1);
     cell.setBackgroundRole(QPalette::Base);
     cell.setAutoFillBackground(true);
+}
+
+// The information box's text after the parameters were filled from `code`: each part that
+// was a choice on a line of its own.
+std::string FillReport(const std::string& code, const std::vector<OrderCodeChoice>& choices) {
+    std::string report = "Параметры заполнены по коду заказа «" + code + "».";
+    if (!choices.empty()) {
+        report += " Код допускает несколько вариантов в этих позициях; проверьте выбор:";
+        for (const OrderCodeChoice& choice : choices) report += "\n" + ChoiceText(choice);
+    }
+    return report;
 }
 
 // The error box's text when the file at `path` does not open, for `reason`.
@@ -614,13 +626,7 @@ void MainWindow::FillFromCode() {
         return;
     }
     AnnounceChangedReasons();
-    const std::vector<OrderCodeChoice>& choices = std::get<OrderCodeFill>(filled).choices;
-    std::string report = "Параметры заполнены по коду заказа «" + *code + "».";
-    if (!choices.empty()) {
-        report += " Код допускает несколько вариантов в этих позициях; проверьте выбор:";
-        for (const OrderCodeChoice& choice : choices) report += "\n" + ChoiceText(choice);
-    }
-    prompts_.ShowFillReport(report);
+    prompts_.ShowFillReport(FillReport(*code, std::get<OrderCodeFill>(filled).choices));
 }
 
 Answers MainWindow::CurrentState() const {
@@ -653,16 +659,20 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     if (!answers)
         return refuse(answers.error().message);
     // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.
-    const Result<Answers> state = FreshState(answers.value());
-    if (!state)
-        return refuse(state.error().message);
+    Questionnaire fresh;
+    const Result<std::vector<OrderCodeChoice>> choices =
+        ApplyAnswersOrFillFromCode(answers.value(), fresh);
+    if (!choices)
+        return refuse(choices.error().message);
     if (Modified() && !prompts_.ConfirmReplace())
         return false;
 
     // The window shows each change as the questionnaire reports it.
-    if (const std::optional<Error> error = ApplyAnswers(state.value(), questionnaire_))
+    if (const std::optional<Error> error = ApplyAnswers(AnswersOf(fresh), questionnaire_))
         return refuse(error->message);
     AnnounceChangedReasons();
+    if (!choices.value().empty())
+        prompts_.ShowFillReport(FillReport(answers.value().form.orderCode, choices.value()));
     saveFlow_.Remember(path);
     unchangedState_ = CurrentState();
     return true;

@@ -84,8 +84,10 @@ public:
     // Fills the window from the saved questionnaire (or answers file) at `path`, as the user's
     // clicks and typing would: first on a fresh questionnaire without a window, so that a
     // file that cannot be opened shows the error box "Ошибка" with its reason and changes
-    // nothing; then, after asking when the data entered were changed, on this window's. The
-    // next save offers `path`. Returns whether the window was filled.
+    // nothing; then, after asking when the data entered were changed, on this window's. An
+    // answers file that chooses by its order code alone is filled from it, and the parts that
+    // were a choice are named in an information box. The next save offers `path`. Returns
+    // whether the window was filled.
     bool OpenFile(const std::string& path);
 
     // Whether the data differ from those at the start or at the last open or save.

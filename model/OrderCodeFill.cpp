@@ -37,7 +37,8 @@ SelectionState TakenOptions(const DecodedOrderCode& decoded, const SelectionStat
         current.reserve(static_cast<std::size_t>(part.parameterCount));
         for (int k = 0; k < part.parameterCount; ++k)
             current.push_back(checked[part.parameters[k]]);
-        const bool fits = std::ranges::find(decodedPart.fits, current) != decodedPart.fits.end();
+        const bool fits = std::find(decodedPart.fits.begin(), decodedPart.fits.end(), current) !=
+                          decodedPart.fits.end();
         const std::vector<int>& options = fits ? current : decodedPart.fits.front();
         for (int k = 0; k < part.parameterCount; ++k)
             taken[part.parameters[k]] = static_cast<std::int8_t>(options[k]);

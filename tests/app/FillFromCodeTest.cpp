@@ -1,14 +1,18 @@
 // The button «Заполнить по коду заказа»: the code asked for, the lists filled from it, the
 // parts that were a choice named, and a refused code that changes nothing.
+#include <fstream>
+
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "tests/app/WindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace vvgron {
 namespace {
 
 using testing_support::ShownWindow;
+using testing_support::TempDir;
 
 class FillFromCode : public ShownWindow {
 protected:
@@ -103,6 +107,36 @@ TEST_F(FillFromCode, ARefusedOrCancelledCodeChangesNothing) {
         EXPECT_EQ(AnswersOf(mainWindow.Model()), before);
         EXPECT_EQ(ShownCode(), codeBefore);
     }
+}
+
+// An answers file that gives only the order code opens as the code fills a fresh
+// questionnaire; one whose code is refused changes nothing.
+TEST_F(FillFromCode, AnAnswersFileWithTheCodeAloneOpens) {
+    const TempDir temp;
+    const auto write = [&](const char* name, const std::string& answers) {
+        std::string path = (temp.path() / name).string();
+        std::ofstream(path, std::ios::binary) << answers;
+        return path;
+    };
+    Click(EarthingMethod, 2);  // outside the code: a fresh questionnaire's default comes back
+    ASSERT_TRUE(mainWindow.OpenFile(
+        write("code.json",
+              R"({"order_code": "ВВГРОН2А10010630У31В10100", "organisation": "ООО «Ромашка»"})")));
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(ShownCode(), "ВВГРОН2А10010630У31В10100");
+    EXPECT_EQ(mainWindow.Model().List(EarthingMethod).CheckedIndex(), 0);
+    EXPECT_EQ(Child<QLineEdit>("organisationField")->text(), QStringLiteral("ООО «Ромашка»"));
+    ASSERT_EQ(prompts.fillReports.size(), 1u);
+    EXPECT_NE(prompts.fillReports.front().find("\nпозиция 20 «В»: "), std::string::npos);
+
+    EXPECT_FALSE(mainWindow.OpenFile(
+        write("refused.json", R"({"order_code": "ВВГРОН2А10042000У31С00000"})")));
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(
+        prompts.errors.front().find("код для заказа «ВВГРОН2А10042000У31С00000»: позиция 8: "),
+        std::string::npos)
+        << prompts.errors.front();
+    EXPECT_EQ(ShownCode(), "ВВГРОН2А10010630У31В10100");
 }
 
 }  // namespace

@@ -135,8 +135,9 @@ TEST(FillFromOrderCode, ChoicesKeepAFittingPairOrTakeTheFirst) {
         EXPECT_EQ(questionnaire.Selection()[c.first], c.taken[0]);
         EXPECT_EQ(questionnaire.Selection()[c.second], c.taken[1]);
         const std::vector<OrderCodeChoice>& choices = std::get<OrderCodeFill>(filled).choices;
-        const auto choice = std::ranges::find_if(
-            choices, [&](const OrderCodeChoice& each) { return each.part->first == c.position; });
+        const auto choice = std::find_if(
+            choices.begin(), choices.end(),
+            [&](const OrderCodeChoice& each) { return each.part->first == c.position; });
         ASSERT_NE(choice, choices.end());
         EXPECT_EQ(choice->options, c.taken);
         EXPECT_EQ(choice->keptCurrent, c.kept);
