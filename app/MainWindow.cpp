@@ -24,11 +24,13 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
 #include "app/OptionListWidget.h"
 #include "model/Catalogue.h"
 #include "model/Check.h"
 #include "model/FormFields.h"
+#include "model/OrderCodeFill.h"
 #include "model/Utf8.h"
 #include "system/InputFile.h"
 #include "system/PdfAttachment.h"
@@ -98,6 +100,7 @@ constexpr Placement kBottomPanel[] = {
     {"saveButton", 0, 35, 121, 25, kLeft | kBottom},
     {"closeButton", 893, 35, 75, 25, kRight | kBottom},
     {"openButton", 129, 35, 121, 25, kLeft | kBottom},
+    {"fillFromCodeButton", 258, 35, 170, 25, kLeft | kBottom},
 };
 
 // How a row shows its parameter's caption: as the caption cell's own one-line caption, or as
@@ -221,6 +224,17 @@ void MakeCell(QFrame& cell, const QString& name) {
     cell.setLineWidth(1);
     cell.setBackgroundRole(QPalette::Base);
     cell.setAutoFillBackground(true);
+}
+
+// The information box's text after the parameters were filled from `code`: each part that
+// was a choice on a line of its own.
+std::string FillReport(const std::string& code, const std::vector<OrderCodeChoice>& choices) {
+    std::string report = "Параметры заполнены по коду заказа «" + code + "».";
+    if (!choices.empty()) {
+        report += " Код допускает несколько вариантов в этих позициях; проверьте выбор:";
+        for (const OrderCodeChoice& choice : choices) report += "\n" + ChoiceText(choice);
+    }
+    return report;
 }
 
 // The error box's text when the file at `path` does not open, for `reason`.
@@ -397,12 +411,15 @@ void MainWindow::CreateBlocks() {
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     openButton_ = new QPushButton(QStringLiteral("Открыть pdf"), bottomPanel);
     openButton_->setObjectName(QStringLiteral("openButton"));
+    fillFromCodeButton_ = new QPushButton(QStringLiteral("Заполнить по коду заказа"), bottomPanel);
+    fillFromCodeButton_->setObjectName(QStringLiteral("fillFromCodeButton"));
     // Enter presses the focused button, as Space does.
-    for (QPushButton* button : {saveButton_, openButton_, closeButton_})
+    for (QPushButton* button : {saveButton_, openButton_, fillFromCodeButton_, closeButton_})
         button->setAutoDefault(true);
     connect(saveButton_, &QPushButton::clicked, this, &MainWindow::Save);
     connect(closeButton_, &QPushButton::clicked, this, &MainWindow::CloseWindow);
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::Open);
+    connect(fillFromCodeButton_, &QPushButton::clicked, this, &MainWindow::FillFromCode);
     setAcceptDrops(true);
 }
 
@@ -495,6 +512,7 @@ void MainWindow::SetKeyboardOrder() {
     std::vector<QWidget*> order{closeButton_,
                                 saveButton_,
                                 openButton_,
+                                fillFromCodeButton_,
                                 line(FormField::OrderCode),
                                 line(FormField::Designation),
                                 quantityField_,
@@ -596,6 +614,21 @@ void MainWindow::Open() {
         OpenFile(*path);
 }
 
+void MainWindow::FillFromCode() {
+    const std::optional<std::string> code =
+        prompts_.AskOrderCode(questionnaire_.Fields().orderCode);
+    if (!code)
+        return;
+    // The window shows each change as the questionnaire reports it; a refusal changes nothing.
+    const auto filled = FillFromOrderCode(*code, questionnaire_);
+    if (const auto* fault = std::get_if<OrderCodeFault>(&filled)) {
+        prompts_.ShowError("Код для заказа «" + *code + "» не принят: " + fault->message);
+        return;
+    }
+    AnnounceChangedReasons();
+    prompts_.ShowFillReport(FillReport(*code, std::get<OrderCodeFill>(filled).choices));
+}
+
 Answers MainWindow::CurrentState() const {
     return AnswersOf(questionnaire_);
 }
@@ -626,16 +659,20 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     if (!answers)
         return refuse(answers.error().message);
     // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.
-    const Result<Answers> state = FreshState(answers.value());
-    if (!state)
-        return refuse(state.error().message);
+    Questionnaire fresh;
+    const Result<std::vector<OrderCodeChoice>> choices =
+        ApplyAnswersOrFillFromCode(answers.value(), fresh);
+    if (!choices)
+        return refuse(choices.error().message);
     if (Modified() && !prompts_.ConfirmReplace())
         return false;
 
     // The window shows each change as the questionnaire reports it.
-    if (const std::optional<Error> error = ApplyAnswers(state.value(), questionnaire_))
+    if (const std::optional<Error> error = ApplyAnswers(AnswersOf(fresh), questionnaire_))
         return refuse(error->message);
     AnnounceChangedReasons();
+    if (!choices.value().empty())
+        prompts_.ShowFillReport(FillReport(answers.value().form.orderCode, choices.value()));
     saveFlow_.Remember(path);
     unchangedState_ = CurrentState();
     return true;

@@ -1,7 +1,8 @@
 // The main window: the organisation's fields, the 24 parameter rows with their option lists,
 // the quantity, designation and note fields and the save, open and close buttons, bound to
 // the questionnaire that the window owns. Each control's object name says what it is
-// ("organisationField", "quantityField", "sparePartsMemo", "saveButton", "bottomPanel"); the
+// ("organisationField", "quantityField", "sparePartsMemo", "saveButton", "fillFromCodeButton",
+// "bottomPanel"); the
 // parts of the rows are named by RowPartName.
 #pragma once
 
@@ -74,11 +75,19 @@ public:
     // The open button «Открыть pdf»: asks for a saved questionnaire and opens it.
     void Open();
 
+    // The button «Заполнить по коду заказа»: asks for an order code and sets every parameter
+    // that it decides (FillFromOrderCode); the texts and the other parameters stay. A code
+    // that the fill refuses shows the error box with its first bad position and changes
+    // nothing; the parts of the code that were a choice are named in an information box.
+    void FillFromCode();
+
     // Fills the window from the saved questionnaire (or answers file) at `path`, as the user's
     // clicks and typing would: first on a fresh questionnaire without a window, so that a
     // file that cannot be opened shows the error box "Ошибка" with its reason and changes
-    // nothing; then, after asking when the data entered were changed, on this window's. The
-    // next save offers `path`. Returns whether the window was filled.
+    // nothing; then, after asking when the data entered were changed, on this window's. An
+    // answers file that chooses by its order code alone is filled from it, and the parts that
+    // were a choice are named in an information box. The next save offers `path`. Returns
+    // whether the window was filled.
     bool OpenFile(const std::string& path);
 
     // Whether the data differ from those at the start or at the last open or save.
@@ -128,6 +137,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     QPushButton* openButton_ = nullptr;
+    QPushButton* fillFromCodeButton_ = nullptr;
     QSpinBox* quantityField_ = nullptr;
     MemoEdit* sparePartsMemo_ = nullptr;
     // The single-line fields by FormField; none for the quantity and the memo. The order

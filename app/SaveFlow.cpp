@@ -3,6 +3,8 @@
 #include <exception>
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -11,6 +13,7 @@ namespace {
 
 // What the open and save dialogs list.
 constexpr QStringView kPdfFileFilter = u"Файл Adobe PDF (*.pdf)";
+constexpr QStringView kFillFromCodeTitle = u"Заполнить по коду заказа";
 
 }  // namespace
 
@@ -53,6 +56,20 @@ bool DialogSavePrompts::ConfirmReplace() {
 
 void DialogSavePrompts::ShowError(const std::string& text) {
     QMessageBox::critical(parent_, QStringLiteral("Ошибка"), QString::fromStdString(text));
+}
+
+std::optional<std::string> DialogSavePrompts::AskOrderCode(const std::string& current) {
+    bool accepted = false;
+    const QString code = QInputDialog::getText(
+        parent_, kFillFromCodeTitle.toString(), QStringLiteral("Код для заказа (25 знаков):"),
+        QLineEdit::Normal, QString::fromStdString(current), &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return code.toStdString();
+}
+
+void DialogSavePrompts::ShowFillReport(const std::string& text) {
+    QMessageBox::information(parent_, kFillFromCodeTitle.toString(), QString::fromStdString(text));
 }
 
 void DialogSavePrompts::ShowProgress(int page, int pageCount) {

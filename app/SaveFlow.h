@@ -29,6 +29,11 @@ public:
     virtual std::optional<std::string> AskFileName(const std::string& initial) = 0;
     // Shows the error box with the whole text given.
     virtual void ShowError(const std::string& text) = 0;
+    // Asks for an order code to fill the questionnaire from, offering `current`; the text
+    // entered, or nothing on a cancel.
+    virtual std::optional<std::string> AskOrderCode(const std::string& current) = 0;
+    // Shows the information box «Заполнить по коду заказа» with the whole text given.
+    virtual void ShowFillReport(const std::string& text) = 0;
     // Called before page `page` (1-based) of `pageCount` is written.
     virtual void ShowProgress(int page, int pageCount) = 0;
     // Called once the writing has ended, whether it succeeded or not.
@@ -36,7 +41,8 @@ public:
 };
 
 // The real dialogs: the save-file and open-file dialogs, the question before data are replaced,
-// the critical message box "Ошибка" and a window-modal progress window "Экспорт страницы %d",
+// the order code's input dialog and the fill's information box, the critical message box
+// "Ошибка" and a window-modal progress window "Экспорт страницы %d",
 // all over `parent`.
 class DialogSavePrompts : public SavePrompts {
 public:
@@ -47,6 +53,8 @@ public:
     std::optional<std::string> AskOpenFileName() override;
     bool ConfirmReplace() override;
     void ShowError(const std::string& text) override;
+    std::optional<std::string> AskOrderCode(const std::string& current) override;
+    void ShowFillReport(const std::string& text) override;
     void ShowProgress(int page, int pageCount) override;
     void EndProgress() override;
 

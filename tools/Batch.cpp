@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "answers/Answers.h"
+#include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
 #include "model/Utf8.h"
 #include "system/InputFile.h"
@@ -57,11 +58,14 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         return outcome;
     }
     Questionnaire questionnaire;
-    if (auto error = ApplyAnswers(answers.value(), questionnaire)) {
+    const auto applied = ApplyAnswersOrFillFromCode(answers.value(), questionnaire);
+    if (!applied) {
         outcome.status = kExitBadInput;
-        outcome.message = error->message;
+        outcome.message = applied.error().message;
         return outcome;
     }
+    for (const OrderCodeChoice& choice : applied.value())
+        outcome.choices.push_back(ChoiceText(choice));
     outcome.report = Report(questionnaire);
     if (output.empty())
         return outcome;

@@ -24,17 +24,20 @@ struct InputOutcome {
     std::string message;      // for the user when status != 0; names the input iff namesInput
     bool namesInput = false;  // the input could not be read, and the message says which it is
     std::string output;       // the file written; empty when none was
+    // On success, a line for the user for each part of an order code that was a choice
+    // (ChoiceText), when the answers chose by their order code.
+    std::vector<std::string> choices;
     // On success: "order_code", "designation", "selections" (indices), "option_texts" and,
     // when a file was written, "pages".
     nlohmann::ordered_json report;
 };
 
 // Reads `input` (a path, or "-" for standard input), applies it to a fresh questionnaire as
-// the user's clicks, and saves the questionnaire to `output` unless it is empty. Bad input
-// (unreadable, not an answers file or saved questionnaire, refused by the rules) is
-// kExitBadInput and writes nothing; a failed build or write is kExitOutputFailed and keeps an
-// existing file. With `pending` the output's folder is synced by it, later (see
-// ReplaceFileContents).
+// the user's clicks (or fills it from the order code alone, ApplyAnswersOrFillFromCode), and saves
+// the questionnaire to `output` unless it is empty. Bad input (unreadable, not an answers file or
+// saved questionnaire, refused by the rules) is kExitBadInput and writes nothing; a failed build or
+// write is kExitOutputFailed and keeps an existing file. With `pending` the output's folder is
+// synced by it, later (see ReplaceFileContents).
 InputOutcome RenderInput(const std::string& input, const std::string& output,
                          const MetricsLoader& loadMetrics, PendingFolderSyncs* pending = nullptr);
 

@@ -1,8 +1,6 @@
 #include "tools/Decode.h"
 
-#include "answers/Answers.h"
-#include "model/Questionnaire.h"
-#include "model/Utf8.h"
+#include "model/OrderCodeFill.h"
 
 namespace vvgron {
 namespace {
@@ -20,44 +18,11 @@ std::string_view OptionOf(const OrderCodePart& part, int k, const std::vector<in
 }  // namespace
 
 Result<DecodedOrderCode> DecodeProducibleOrderCode(std::string_view code) {
-    auto read = DecodeOrderCode(code);
-    if (auto* fault = std::get_if<OrderCodeFault>(&read))
-        return Error{fault->message};
-    DecodedOrderCode decoded = std::get<DecodedOrderCode>(std::move(read));
-
-    // Every parameter that enters the code is clicked, option 0 included: the rules may have
-    // moved a default away before its turn.
-    bool entersCode[kParameterCount]{};
-    for (const OrderCodePart& part : OrderCodeLayout()) {
-        for (int k = 0; k < part.parameterCount; ++k) entersCode[part.parameters[k]] = true;
-    }
-    Answers answers;
-    for (const Parameter& parameter : ParameterCatalogue) {
-        if (entersCode[parameter.index])
-            answers.clicks.push_back({parameter.index, decoded.selection[parameter.index]});
-    }
-    Questionnaire questionnaire;
-    // A refused click leaves its part composed otherwise, and that part is the one to name.
-    (void)ApplyAnswers(answers, questionnaire);
-    const std::u32string wanted = DecodeUtf8(code);
-    const std::u32string produced = DecodeUtf8(questionnaire.Fields().orderCode);
-    for (const DecodedPart& decodedPart : decoded.parts) {
-        const OrderCodePart& part = *decodedPart.part;
-        const std::u32string_view at =
-            std::u32string_view(produced).substr(part.first - 1, part.length);
-        if (part.parameterCount == 0 ||
-            at == std::u32string_view(wanted).substr(part.first - 1, part.length))
-            continue;
-        std::string chosen;
-        for (int k = 0; k < part.parameterCount; ++k) {
-            const Parameter& parameter = ParameterCatalogue[part.parameters[k]];
-            chosen += (k == 0 ? "" : ", ") + std::string(parameter.caption) + ": " +
-                      std::string(parameter.options[decoded.selection[parameter.index]]);
-        }
-        return Error{"позиция " + std::to_string(part.first) + ": «" + decodedPart.text + "» (" +
-                     chosen + ") правила не допускают при остальных позициях кода"};
-    }
-    return decoded;
+    Questionnaire fresh;
+    auto filled = FillFromOrderCode(code, fresh);
+    if (auto* fault = std::get_if<OrderCodeFault>(&filled))
+        return Error{std::move(fault->message)};
+    return std::get<OrderCodeFill>(std::move(filled)).decoded;
 }
 
 std::string DecodedText(std::string_view code, const DecodedOrderCode& decoded) {

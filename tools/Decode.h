@@ -12,8 +12,8 @@
 
 namespace vvgron {
 
-// Decodes `code` and applies the decoded options to a fresh questionnaire in catalogue order, as
-// the user would click them; a code that the rules cannot produce (an interphase distance that the
+// Decodes `code` and fills a fresh questionnaire from it (FillFromOrderCode), as the user would
+// click the options; a code that the rules cannot produce (an interphase distance that the
 // currents rule out) is refused at its first position that the questionnaire composes otherwise.
 // Every error message starts with the position concerned.
 Result<DecodedOrderCode> DecodeProducibleOrderCode(std::string_view code);

@@ -227,6 +227,16 @@ int Finish() {
     return kExitOutputFailed;
 }
 
+// Each part of an order code that was a choice, on standard error, for the user to check;
+// `input` names the input in a batch. False when the lines did not arrive.
+bool ReportedChoices(const vvgron::InputOutcome& outcome, const std::string& input = {}) {
+    std::string about = input.empty() ? "" : "«" + input + "»: ";
+    about += "выбрано по коду для заказа, проверьте: ";
+    for (const std::string& choice : outcome.choices)
+        std::cerr << kProgram << ": " << vvgron::TerminalText(about + choice) << "\n";
+    return Flushed(std::cerr);
+}
+
 // Fail, and with --json the failure's object on standard output as well. Bad input outweighs
 // a standard output that fails, as in a batch.
 int Failed(int status, const std::string& message, bool json) {
@@ -293,6 +303,7 @@ int Batch(const Options& options) {
         if (outcome.status != 0)
             Fail(outcome.status,
                  outcome.namesInput ? outcome.message : "«" + input + "»: " + outcome.message);
+        ReportedChoices(outcome, input);
         if (options.json) {
             nlohmann::ordered_json line;
             vvgron::PutFileName(line, "input", input);
@@ -330,6 +341,7 @@ int Render(const Options& options) {
         vvgron::RenderInput(options.inputs[0], options.outputPath, vvgron::LoadArialMetrics);
     if (outcome.status != 0)
         return Failed(outcome.status, outcome.message, options.json);
+    const bool choicesReported = ReportedChoices(outcome);
     const nlohmann::ordered_json& report = outcome.report;
     if (options.json) {
         std::cout << vvgron::JsonText(report, 2) << "\n";
@@ -339,7 +351,8 @@ int Render(const Options& options) {
                   << "Условное обозначение выключателя: "
                   << vvgron::TerminalText(report["designation"].get<std::string>()) << "\n";
     }
-    return Finish();
+    const int written = Finish();
+    return written == 0 && !choicesReported ? kExitOutputFailed : written;
 }
 
 int Perform(const Options& options) {

@@ -293,8 +293,9 @@ TEST_F(MainWindowTest, TabReachesTheLowestRowOfALowWindow) {
 }
 
 QStringList TabOrder(bool withMemo) {
-    QStringList names{"closeButton",   "saveButton",        "openButton",   "designationField",
-                      "quantityField", "organisationField", "addressField", "contactField"};
+    QStringList names{"closeButton",        "saveButton",       "openButton",
+                      "fillFromCodeButton", "designationField", "quantityField",
+                      "organisationField",  "addressField",     "contactField"};
     for (int parameter :
          {0, 1, 2, 3, 6, 9, 10, 7, 11, 12, 13, 14, 16, 20, 21, 4, 5, 17, 18, 19, 15, 22, 23, 8}) {
         names << QString::fromStdString(ListName(parameter));

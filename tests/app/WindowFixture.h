@@ -43,6 +43,15 @@ public:
         return replace;
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
+    std::optional<std::string> AskOrderCode(const std::string& current) override {
+        codesOffered.push_back(current);
+        if (codes.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = codes.front();
+        codes.pop_front();
+        return answer;
+    }
+    void ShowFillReport(const std::string& text) override { fillReports.push_back(text); }
     void ShowProgress(int page, int /*pageCount*/) override { pages.push_back(page); }
     void EndProgress() override { ++progressEnded; }
 
@@ -55,6 +64,9 @@ public:
     std::deque<std::optional<std::string>> toOpen;  // the open dialog's answers
     bool replace = true;                            // the answer to "replace the data?"
     int replaceAsked = 0;
+    std::deque<std::optional<std::string>> codes;  // the order code dialog's answers
+    std::vector<std::string> codesOffered;         // the code that each such dialog offered
+    std::vector<std::string> fillReports;          // the texts of the fill's information boxes
 };
 
 enum class Area { Check, Text };

@@ -460,6 +460,12 @@ TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
         expected["pages"] = nlohmann::json::parse(reopened.out)["pages"];
         EXPECT_EQ(nlohmann::json::parse(reopened.out), expected);
 
+        // The order code alone fills a questionnaire that composes the same code.
+        const std::string code = expected["order_code"].get<std::string>();
+        const RunResult filled = Render(R"({"order_code": ")" + code + R"("})");
+        ASSERT_EQ(filled.status, 0) << filled.err;
+        EXPECT_EQ(nlohmann::json::parse(filled.out)["order_code"], code);
+
         const auto typed = vvgron::ParseAnswers(c.answers);
         const auto carried =
             vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "first.pdf"), vvgron::ReadPdfAttachment);
@@ -486,6 +492,80 @@ TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
         };
         EXPECT_EQ(text(dir_ / "second.pdf"), text(dir_ / "first.pdf"));
         EXPECT_NE(text(dir_ / "first.pdf").find(a.designation), std::string::npos);
+    }
+}
+
+// Answers with an order code and no selections or clicks are filled from the code: the texts
+// typed, each part that was a choice named on standard error; selections given with the code
+// are checked against it instead.
+TEST_F(Renderer, FillsFromTheOrderCodeAlone) {
+    struct Case {
+        const char* name;
+        std::string answers;
+        std::string code;
+        std::vector<std::string> choices;  // the positions named on standard error, in order
+    };
+    const Case cases[] = {
+        {"no part is a choice",
+         R"({"order_code": "ВВГРОН2С10031600У34П22211", "organisation": "ООО «Ромашка»"})",
+         "ВВГРОН2С10031600У34П22211",
+         {}},
+        {"four parts are choices",
+         R"({"order_code": "ВВГРОН2А10010630У31В10100"})",
+         "ВВГРОН2А10010630У31В10100",
+         {"позиция 19 «1»", "позиция 20 «В»", "позиция 21 «1»", "позиция 23 «1»"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = Render(c.answers);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto report = nlohmann::json::parse(run.out);
+        EXPECT_EQ(report["order_code"], c.code);
+        std::istringstream lines(run.err);
+        std::vector<std::string> named;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.find("vvgron-render: выбрано по коду для заказа, проверьте: позиция "),
+                      0u)
+                << line;
+            const std::size_t at = line.find("позиция");
+            named.push_back(
+                line.substr(at, line.find("»:", at) + std::string_view("»").size() - at));
+        }
+        EXPECT_EQ(named, c.choices);
+    }
+    const RunResult typed =
+        Render(R"({"order_code": "ВВГРОН2С10031600У34П22211", "organisation": "ООО «Ромашка»"})",
+               "-o " + ShellQuoted((dir_ / "typed.pdf").string()));
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    const auto carried =
+        vvgron::ReadQuestionnaireInput(ReadFile(dir_ / "typed.pdf"), vvgron::ReadPdfAttachment);
+    ASSERT_TRUE(carried) << carried.error().message;
+    EXPECT_EQ(carried.value().form.organisation, "ООО «Ромашка»");
+
+    const RunResult contradicted =
+        Render(R"({"order_code": "ВВГРОН2А10010630У31В10100", "selections": {"Execution": 0}})");
+    EXPECT_EQ(contradicted.status, 2);
+    EXPECT_NE(FirstMessage(contradicted.err).find("а выбранные варианты дают"), std::string::npos)
+        << contradicted.err;
+}
+
+// An order code that the decoder refuses is refused with the decoder's own message, and the
+// output file stays as it was.
+TEST_F(Renderer, OrderCodeAloneRefusedAsTheDecoderRefusesIt) {
+    const std::string output = ShellQuoted((dir_ / "kept.pdf").string());
+    std::ofstream(dir_ / "kept.pdf", std::ios::binary) << "earlier";
+    for (const char* code : {"ВВГРОН2А1001063", "ВВГРОН3А10010630У31С00000",
+                             "ВВГРОН2А10010630У35С00000", "ВВГРОН2А10042000У31С00000"}) {
+        SCOPED_TRACE(code);
+        const RunResult decoded = Run("--decode " + std::string(code));
+        ASSERT_EQ(decoded.status, 2);
+        const RunResult run =
+            Render(R"({"order_code": ")" + std::string(code) + R"("})", "-o " + output);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(FirstMessage(run.err), FirstMessage(decoded.err));
+        EXPECT_NE(FirstMessage(run.err).find(": позиция "), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(dir_ / "kept.pdf"), "earlier");
     }
 }
 
