@@ -38,8 +38,9 @@ public:
         toOpen.pop_front();
         return answer;
     }
-    bool ConfirmReplace() override {
+    bool ConfirmReplace(const std::string& path) override {
         ++replaceAsked;
+        replaceAskedFor = path;
         return replace;
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
@@ -55,6 +56,7 @@ public:
     std::deque<std::optional<std::string>> toOpen;  // the open dialog's answers
     bool replace = true;                            // the answer to "replace the data?"
     int replaceAsked = 0;
+    std::string replaceAskedFor;  // the file named by the last question
 };
 
 enum class Area { Check, Text };
