@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -58,8 +59,8 @@ constexpr QtOption kQtOptions[] = {
 };
 
 // How many arguments from `arguments[index]` on are one of Qt's options with its value: 0 for
-// none of them. A value that is missing makes `missingValue` name the option.
-int QtOptionLength(const QStringList& arguments, qsizetype index, QString& missingValue) {
+// none of them, nothing for one whose value is missing.
+std::optional<int> QtOptionLength(const QStringList& arguments, qsizetype index) {
     const QString& argument = arguments.at(index);
     const qsizetype dashes = argument.startsWith(QLatin1String("--")) ? 2 : 1;
     if (!argument.startsWith(u'-') || argument.size() == dashes)
@@ -78,10 +79,8 @@ int QtOptionLength(const QStringList& arguments, qsizetype index, QString& missi
             case QtValue::NextOrAttached:
                 if (attached)
                     return option.value == QtValue::NextOrAttached ? 1 : 0;
-                if (index + 1 >= arguments.size()) {
-                    missingValue = argument;
-                    return 0;
-                }
+                if (index + 1 >= arguments.size())
+                    return std::nullopt;
                 return 2;
         }
     }
@@ -135,13 +134,12 @@ StartRequest ParseCommandLine(const QStringList& arguments) {
     // Qt's options are left to QApplication, which takes them out before the window starts.
     QStringList ours;
     for (qsizetype i = 0; i < arguments.size();) {
-        QString missingValue;
-        const int length = i == 0 ? 0 : QtOptionLength(arguments, i, missingValue);
-        if (!missingValue.isEmpty())
-            return Refuse(QStringLiteral("параметру «%1» нужно значение").arg(missingValue));
-        if (length == 0)
+        const std::optional<int> length = i == 0 ? 0 : QtOptionLength(arguments, i);
+        if (!length)
+            return Refuse(QStringLiteral("параметру «%1» нужно значение").arg(arguments.at(i)));
+        if (*length == 0)
             ours << arguments.at(i);
-        i += std::max(length, 1);
+        i += std::max(*length, 1);
     }
 
     QCommandLineParser parser;
