@@ -20,8 +20,10 @@ struct StartRequest {
 };
 
 // Reads `arguments` as main receives them, the program's name first. Accepts "-h"/"--help",
-// "--version" and one saved questionnaire to open; anything else gives a message and the
-// short usage with status 2.
+// "--version" and one saved questionnaire to open, and passes over Qt's standard options
+// ("-style Fusion", "-style=Fusion", "-platform xcb", "-reverse", ...) with their values,
+// which QApplication takes; anything else, or a Qt option without its value, gives a message
+// and the short usage with status 2.
 StartRequest ParseCommandLine(const QStringList& arguments);
 
 }  // namespace vvgron

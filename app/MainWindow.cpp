@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,7 +27,9 @@
 
 #include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
+#include "app/FileDrop.h"
 #include "app/OptionListWidget.h"
+#include "app/ScreenFit.h"
 #include "model/Catalogue.h"
 #include "model/Check.h"
 #include "model/FormFields.h"
@@ -73,20 +76,21 @@ constexpr Placement kBlocks[] = {
     {"heading", 0, 0, 968, 24, kDockTop},
     {"organisationPanel", 0, 24, 968, 86, kDockTop},
     {"rowsBackdrop", 0, 110, 968, 35, kDockTop},
-    {"rowsScrollArea", 0, 113, 968, 677, kLeft | kTop | kBottom},
+    {"rowsScrollArea", 0, 113, 968, 677, kLeft | kTop | kRight | kBottom},
     {"noteLabel", 0, 797, 216, 13, kLeft | kBottom, true},
-    {"noteField", 224, 794, 743, 21, kLeft | kBottom},
+    {"noteField", 224, 794, 743, 21, kLeft | kRight | kBottom},
     {"bottomPanel", 0, 819, 968, 62, kDockBottom},
 };
 
-// The organisation's data, each at its designed place in the organisation panel at any width.
+// The organisation's data in the organisation panel; the fields follow its width.
+constexpr QSize kOrganisationArea{968, 86};
 constexpr Placement kOrganisation[] = {
     {"organisationLabel", 8, 12, 144, 13, kLeft | kTop, true},
-    {"organisationField", 216, 8, 737, 21, kLeft | kTop},
+    {"organisationField", 216, 8, 737, 21, kLeft | kTop | kRight},
     {"addressLabel", 8, 36, 195, 13, kLeft | kTop, true},
-    {"addressField", 216, 33, 737, 21, kLeft | kTop},
+    {"addressField", 216, 33, 737, 21, kLeft | kTop | kRight},
     {"contactLabel", 8, 62, 120, 13, kLeft | kTop, true},
-    {"contactField", 216, 58, 737, 21, kLeft | kTop},
+    {"contactField", 216, 58, 737, 21, kLeft | kTop | kRight},
 };
 
 // Quantity, designation, the hidden order code and the buttons in the bottom panel.
@@ -158,12 +162,17 @@ static_assert(std::ranges::all_of(kRows, [](const RowDesign& row) {
     return &row == &kRows[static_cast<std::size_t>(row.parameter)];
 }));
 
-// The spare-parts memo beside the narrow list of the last row, within its option cell.
+// The spare-parts memo beside the narrow list of the last row, within its option cell; it
+// takes what the row gains in width.
 constexpr QRect kMemoGeometry{49, 1, 512, 44};
-
-// The order in which Tab visits the lists, by ParameterIndex.
-constexpr std::array<int, kParameterCount> kListKeyboardOrder{
-    0, 1, 2, 3, 6, 9, 10, 7, 11, 12, 13, 14, 16, 20, 21, 4, 5, 17, 18, 19, 15, 22, 23, 8};
+constexpr int kMemoRightGap = 4;
+constexpr int kMinimumMemoWidth = 160;
+// A list stands 1 pixel inside its cell's inner area on either side.
+constexpr int kListFrameGap = 2;
+// Room after an option's text, so that its last glyph is not clipped.
+constexpr int kTextEndGap = 2;
+// A cell's frame line on either side of its inner area.
+constexpr int kCellFrame = 2;
 
 // The designed faces are Windows fonts. Where one is missing, Arial's metric twin, as
 // fontconfig resolves it, keeps the designed text widths; the generic sans face that
@@ -237,9 +246,12 @@ std::string FillReport(const std::string& code, const std::vector<OrderCodeChoic
     return report;
 }
 
-// The error box's text when the file at `path` does not open, for `reason`.
+// The error box's text when the file at `path` does not open, for `reason` as the reader
+// gives it, and what the user can do next.
 std::string CannotOpenMessage(const std::string& path, const std::string& reason) {
-    return "Не удалось открыть файл «" + path + "»: " + reason;
+    return "Не удалось открыть файл «" + path + "»: " + reason +
+           "\n\nДанные в окне не изменены. Откройте опросный лист, сохранённый этой программой "
+           "(PDF), или файл ответов (JSON).";
 }
 
 }  // namespace
@@ -317,10 +329,7 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     SetKeyboardOrder();
     resize(kMainWindowWidth, kMainWindowHeight);
     PlaceBlocks();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
-    }
+    FitToScreen(*this, size());
 
     for (const FormFieldRow& row : kFormFields) ShowField(row.field);
     questionnaire_.SetChangeHandler(
@@ -341,10 +350,8 @@ void MainWindow::CreateBlocks() {
                   QStringLiteral(" Данные организации, заполнившей опросный лист"), this);
     heading->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     heading->setLineWidth(1);
+    // In the palette's text colour, so that it reads in a dark palette too.
     heading->setFont(DesignedFont(QStringLiteral("Arial Unicode MS"), 15));
-    QPalette black = heading->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    heading->setPalette(black);
 
     auto* organisationPanel = new QFrame(this);
     organisationPanel->setObjectName(QStringLiteral("organisationPanel"));
@@ -354,7 +361,6 @@ void MainWindow::CreateBlocks() {
                     organisationPanel);
     CreateLineField(FormField::Address, "addressField", "addressLabel", organisationPanel);
     CreateLineField(FormField::Contact, "contactField", "contactLabel", organisationPanel);
-    Place(*organisationPanel, kOrganisation, organisationPanel->rect(), organisationPanel->size());
 
     // Created before the scroll area, which covers all of it but its top 3 pixels.
     auto* rowsBackdrop = new QWidget(this);
@@ -364,8 +370,8 @@ void MainWindow::CreateBlocks() {
     rowsScrollArea_->setObjectName(QStringLiteral("rowsScrollArea"));
     rowsScrollArea_->setFrameShape(QFrame::NoFrame);
     rowsScrollArea_->setFocusPolicy(Qt::NoFocus);
-    rowsScrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A window lower than designed would cut the lowest rows off; the bar keeps them in reach.
+    // A window lower (or narrower) than the rows would cut them off; the bars keep them in reach.
+    rowsScrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     rowsScrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* rows = new QWidget;
     rows->resize(kRowWidth, kRowsHeight);
@@ -505,26 +511,21 @@ void MainWindow::CreateRows(QWidget& rowsParent) {
     }
 }
 
+// Tab follows the screen: the organisation's fields, the rows from the top down (the memo
+// after its list), the note, the quantity, the designation, the buttons from left to right.
 void MainWindow::SetKeyboardOrder() {
     const auto line = [this](FormField field) {
         return lineFields_[static_cast<std::size_t>(field)];
     };
-    std::vector<QWidget*> order{closeButton_,
-                                saveButton_,
-                                openButton_,
-                                fillFromCodeButton_,
-                                line(FormField::OrderCode),
-                                line(FormField::Designation),
-                                quantityField_,
-                                line(FormField::Organisation),
-                                line(FormField::Address),
+    std::vector<QWidget*> order{line(FormField::Organisation), line(FormField::Address),
                                 line(FormField::Contact)};
-    for (int parameter : kListKeyboardOrder) {
+    for (int parameter = 0; parameter < kParameterCount; ++parameter) {
         order.push_back(listWidgets_[parameter]);
         if (parameter == SparePartsKit)
             order.push_back(sparePartsMemo_);
     }
-    order.push_back(line(FormField::Note));
+    order.insert(order.end(), {line(FormField::Note), quantityField_, line(FormField::Designation),
+                               saveButton_, openButton_, fillFromCodeButton_, closeButton_});
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -532,15 +533,62 @@ void MainWindow::PlaceBlocks() {
     const QRect area = rect().adjusted(kMainWindowMargin, kMainWindowMargin, -kMainWindowMargin,
                                        -kMainWindowMargin);
     Place(*this, kBlocks, area, kLayoutArea);
-    // An area lower than its rows shows its bar beside them, not over their right edge, and
-    // the window keeps room for it.
-    const bool rowsCut = rowsScrollArea_->height() < kRowsHeight;
-    const int bar = rowsCut ? rowsScrollArea_->verticalScrollBar()->sizeHint().width() : 0;
-    rowsScrollArea_->resize(kRowWidth + bar, rowsScrollArea_->height());
-    setMinimumWidth(rowsCut ? kMainWindowWidth + bar : 0);
+    if (auto* organisationPanel =
+            findChild<QWidget*>(QStringLiteral("organisationPanel"), Qt::FindDirectChildrenOnly)) {
+        Place(*organisationPanel, kOrganisation, organisationPanel->rect(), kOrganisationArea);
+    }
     if (auto* bottomPanel =
             findChild<QWidget*>(QStringLiteral("bottomPanel"), Qt::FindDirectChildrenOnly)) {
         Place(*bottomPanel, kBottomPanel, bottomPanel->rect(), kBottomPanelArea);
+    }
+    // The rows fill the area beside the bar that a lower area shows.
+    const bool rowsCut = rowsScrollArea_->height() < kRowsHeight;
+    const int bar = rowsCut ? rowsScrollArea_->verticalScrollBar()->sizeHint().width() : 0;
+    WidenRows(rowsScrollArea_->width() - bar);
+}
+
+int MainWindow::NarrowestRows() const {
+    int narrowestInner = kMemoGeometry.left() + kMinimumMemoWidth + kMemoRightGap;
+    for (int i = 0; i < kParameterCount; ++i) {
+        if (i == SparePartsKit)
+            continue;
+        const OptionListWidget& list = *listWidgets_[i];
+        int widestText = 0;
+        for (int option = 0; option < list.List().OptionCount(); ++option) {
+            widestText = std::max(widestText, list.fontMetrics().horizontalAdvance(
+                                                  FromUtf8(list.List().OptionText(option))));
+        }
+        // The narrowest width whose column (OptionListWidget::ColumnWidth) holds the text.
+        const int columns = list.Columns();
+        const int column = OptionListWidget::kCheckAreaWidth + widestText + kTextEndGap;
+        narrowestInner = std::max(narrowestInner, columns * column - columns + 3 + kListFrameGap);
+    }
+    return kCaptionCellWidth + kCellFrame + narrowestInner;
+}
+
+void MainWindow::WidenRows(int width) {
+    QWidget* rows = rowsScrollArea_->widget();
+    width = std::max(width, NarrowestRows());
+    if (rows->width() == width)
+        return;
+    rows->resize(width, kRowsHeight);
+    for (int i = 0; i < kParameterCount; ++i) {
+        const RowDesign& design = kRows[i];
+        auto* row = rows->findChild<QWidget*>(QString::fromStdString(RowName(i)),
+                                              Qt::FindDirectChildrenOnly);
+        row->resize(width, design.height);
+        auto* optionCell =
+            row->findChild<QFrame*>(QString::fromStdString(RowPartName(RowPart::OptionCell, i)),
+                                    Qt::FindDirectChildrenOnly);
+        optionCell->resize(width - kCaptionCellWidth, design.height);
+        QWidget* client = listWidgets_[i]->parentWidget();
+        client->setGeometry(optionCell->contentsRect());
+        if (i == SparePartsKit) {
+            sparePartsMemo_->resize(client->width() - kMemoGeometry.left() - kMemoRightGap,
+                                    kMemoGeometry.height());
+        } else {
+            listWidgets_[i]->resize(client->width() - kListFrameGap, design.listHeight);
+        }
     }
 }
 
@@ -664,7 +712,7 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
         ApplyAnswersOrFillFromCode(answers.value(), fresh);
     if (!choices)
         return refuse(choices.error().message);
-    if (Modified() && !prompts_.ConfirmReplace())
+    if (Modified() && !prompts_.ConfirmReplace(path))
         return false;
 
     // The window shows each change as the questionnaire reports it.
@@ -679,29 +727,50 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.constFirst().isLocalFile())
-        event->acceptProposedAction();
+    fileDrop_.Enter(*event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    fileDrop_.Consider(*event);
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+    ShowDropOutcome({{}, fileDrop_.Leave(rect().contains(mapFromGlobal(QCursor::pos())))});
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+    ShowDropOutcome(fileDrop_.Drop(*event));
+}
+
+void MainWindow::ShowDropOutcome(const FileDrop& drop) {
+    if (drop.path.isEmpty() && drop.refusal.empty())
         return;
-    event->acceptProposedAction();
-    // After the drop returns: a box shown during the drag would hold the drag source (X11).
-    const std::string path = urls.constFirst().toLocalFile().toStdString();
+    // After the drag has ended: a box shown during it would hold the drag source (X11).
     QMetaObject::invokeMethod(
-        this, [this, path] { OpenFile(path); }, Qt::QueuedConnection);
+        this,
+        [this, drop] {
+            if (drop.path.isEmpty()) {
+                prompts_.ShowError(drop.refusal);
+            } else {
+                OpenFile(drop.path.toStdString());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::CloseWindow() {
     close();
 }
 
-void MainWindow::FocusCloseButtonAtStart() {
-    if (focusWidget() == nullptr)
-        closeButton_->setFocus(Qt::OtherFocusReason);
+void MainWindow::FocusFirstField() {
+    lineFields_[static_cast<std::size_t>(FormField::Organisation)]->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::OpenFileAtStart(const std::string& path) {
+    const bool opened = OpenFile(path);
+    // The rules may have given the memo the focus; the window starts where it always does.
+    FocusFirstField();
+    return opened;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -709,7 +778,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
-    FocusCloseButtonAtStart();
+    FocusFirstField();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "answers/Answers.h"
+#include "app/FileDrop.h"
 #include "app/SaveFlow.h"
 #include "model/FormFields.h"
 #include "model/Questionnaire.h"
@@ -90,23 +91,30 @@ public:
     // whether the window was filled.
     bool OpenFile(const std::string& path);
 
+    // Opens `path` as OpenFile does when the window starts with a file; the focus is then in
+    // the organisation's name field, as at any start. Returns whether the window was filled.
+    bool OpenFileAtStart(const std::string& path);
+    // Puts the focus in the organisation's name field, where the window starts.
+    void FocusFirstField();
+
     // Whether the data differ from those at the start or at the last open or save.
     bool Modified() const;
 
 protected:
-    // The first show calls FocusCloseButtonAtStart.
+    // The first show puts the focus in the organisation's name field.
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // A single local file dropped on the window is opened.
+    // A single local file dropped on the window is opened as a copy; anything else is refused
+    // while it is dragged (no drop mark) and, if dropped all the same, with a message.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     class MemoEdit;
     class ListRequests;
 
-    // The window opens with the focus on the close button, unless a control already has it.
-    void FocusCloseButtonAtStart();
     void CreateBlocks();
     void CreateRows(QWidget& rowsParent);
     // The single-line field of `field`, named `name`, with its label `labelName` (nullptr: none)
@@ -115,6 +123,11 @@ private:
                                QWidget* parent);
     void SetKeyboardOrder();
     void PlaceBlocks();
+    // The width below which some option's text would be cut: the rows scroll sideways there.
+    int NarrowestRows() const;
+    // Makes the rows `width` wide (at least NarrowestRows), their option cells taking the
+    // difference from the designed width.
+    void WidenRows(int width);
     // Repaints what `change` changed: a list's item, a field, the memo.
     void ShowChange(const QuestionnaireChange& change);
     // Shows the questionnaire's value of `field` in its control, unless it already shows it.
@@ -122,11 +135,14 @@ private:
     // After the rules have run: every list tells of the reasons that changed.
     void AnnounceChangedReasons();
     bool OpenFileOnce(const std::string& path);
+    // Once the drag has ended: opens the dropped file or shows why it was refused.
+    void ShowDropOutcome(const FileDrop& drop);
     // The window's data as a saved file carries them.
     Answers CurrentState() const;
 
     Questionnaire questionnaire_;
     std::unique_ptr<ListRequests> listRequests_;
+    FileDropTarget fileDrop_;
     std::unique_ptr<SavePrompts> ownPrompts_;
     SavePrompts& prompts_;
     SaveFlow saveFlow_;

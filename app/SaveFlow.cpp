@@ -7,9 +7,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace vvgron {
 namespace {
+
+// What the user can do after a save that failed before a file was chosen (the document could
+// not be built) and after one whose file could not be written.
+constexpr std::string_view kAfterFailedBuild =
+    "Опросный лист не сохранён. Исправьте названное выше и сохраните снова.";
+constexpr std::string_view kAfterFailedWrite =
+    "Опросный лист не сохранён; файл с этим именем, если он был, не изменён. Выберите другую "
+    "папку или другое имя файла и сохраните снова.";
 
 // What the open and save dialogs list.
 constexpr QStringView kPdfFileFilter = u"Файл Adobe PDF (*.pdf)";
@@ -47,11 +56,26 @@ std::optional<std::string> DialogSavePrompts::AskOpenFileName() {
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-bool DialogSavePrompts::ConfirmReplace() {
-    return QMessageBox::question(parent_, QStringLiteral("Открыть pdf"),
-                                 QStringLiteral("Заменить введённые данные данными из файла?"),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+std::unique_ptr<QMessageBox> MakeReplaceQuestion(QWidget* parent, const std::string& path) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(QMessageBox::Question);
+    box->setWindowTitle(QStringLiteral("Открыть опросный лист"));
+    box->setText(QStringLiteral("Заменить введённые данные данными из файла «%1»?")
+                     .arg(QString::fromStdString(path)));
+    box->setInformativeText(QStringLiteral(
+        "Всё, что введено и выбрано в окне, будет заменено данными файла. Чтобы сохранить "
+        "введённое, нажмите «Отмена» и сохраните опросный лист."));
+    box->addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+bool DialogSavePrompts::ConfirmReplace(const std::string& path) {
+    const std::unique_ptr<QMessageBox> box = MakeReplaceQuestion(parent_, path);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
 }
 
 void DialogSavePrompts::ShowError(const std::string& text) {
@@ -106,7 +130,7 @@ bool SaveFlow::Save(const Questionnaire& questionnaire) {
         return SaveOnce(questionnaire);
     } catch (const std::exception& failure) {
         prompts_.EndProgress();
-        ShowErrors(failure.what());
+        ShowErrors(failure.what(), kAfterFailedBuild);
         return false;
     }
 }
@@ -127,12 +151,14 @@ bool SaveFlow::SaveOnce(const Questionnaire& questionnaire) {
     steps.endProgress = [this] { prompts_.EndProgress(); };
     const SaveOutcome outcome = SaveQuestionnaire(questionnaire, steps);
     if (outcome.error)
-        ShowErrors(outcome.error->message);
+        ShowErrors(outcome.error->message,
+                   outcome.path.empty() ? kAfterFailedBuild : kAfterFailedWrite);
     return outcome.written;
 }
 
-void SaveFlow::ShowErrors(const std::string& errors) {
-    prompts_.ShowError(std::string(kSaveErrorHeading) + "\n" + errors);
+void SaveFlow::ShowErrors(const std::string& errors, std::string_view nextStep) {
+    prompts_.ShowError(std::string(kSaveErrorHeading) + "\n" + errors + "\n\n" +
+                       std::string(nextStep));
 }
 
 }  // namespace vvgron

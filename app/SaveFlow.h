@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/Questionnaire.h"
 #include "system/SaveQuestionnaire.h"
 
+class QMessageBox;
 class QProgressDialog;
 class QWidget;
 
@@ -22,8 +24,9 @@ public:
     virtual ~SavePrompts() = default;
     // Asks for a saved questionnaire to open; the chosen full path, or nothing on a cancel.
     virtual std::optional<std::string> AskOpenFileName() = 0;
-    // Asks whether the data entered may be replaced by a file's; true to replace them.
-    virtual bool ConfirmReplace() = 0;
+    // Asks whether the data entered may be replaced by those of the file at `path`; true to
+    // replace them.
+    virtual bool ConfirmReplace(const std::string& path) = 0;
     // Asks for the PDF file to write, offering `initial` (a full path, or empty); the chosen
     // full path, or nothing when the user cancels.
     virtual std::optional<std::string> AskFileName(const std::string& initial) = 0;
@@ -40,6 +43,11 @@ public:
     virtual void EndProgress() = 0;
 };
 
+// The question before the data entered are replaced by those of the file at `path`: it names
+// the file and the loss, and its buttons «Заменить» (accepts) and «Отмена» (the default, also
+// on Escape) say what they do.
+std::unique_ptr<QMessageBox> MakeReplaceQuestion(QWidget* parent, const std::string& path);
+
 // The real dialogs: the save-file and open-file dialogs, the question before data are replaced,
 // the order code's input dialog and the fill's information box, the critical message box
 // "Ошибка" and a window-modal progress window "Экспорт страницы %d",
@@ -51,7 +59,7 @@ public:
 
     std::optional<std::string> AskFileName(const std::string& initial) override;
     std::optional<std::string> AskOpenFileName() override;
-    bool ConfirmReplace() override;
+    bool ConfirmReplace(const std::string& path) override;
     void ShowError(const std::string& text) override;
     std::optional<std::string> AskOrderCode(const std::string& current) override;
     void ShowFillReport(const std::string& text) override;
@@ -85,7 +93,8 @@ public:
 
 private:
     bool SaveOnce(const Questionnaire& questionnaire);
-    void ShowErrors(const std::string& errors);
+    // The error box: the heading, `errors`, and `nextStep`, what the user can do now.
+    void ShowErrors(const std::string& errors, std::string_view nextStep);
 
     SavePrompts& prompts_;
     MetricsLoader loadMetrics_;

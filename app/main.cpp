@@ -63,6 +63,6 @@ int main(int argc, char* argv[]) {
     vvgron::MainWindow mainWindow;
     mainWindow.show();
     if (!request.fileToOpen.isEmpty())
-        mainWindow.OpenFile(request.fileToOpen.toStdString());
+        mainWindow.OpenFileAtStart(request.fileToOpen.toStdString());
     return QApplication::exec();
 }

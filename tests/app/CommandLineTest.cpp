@@ -32,6 +32,16 @@ TEST(CommandLine, RequestsAndRefusals) {
         {{"--help=all"}, false, 2, true, "у параметров программы нет значений"},
         {{"saved.pdf"}, true, 0, false, ""},
         {{"saved.pdf", "other.pdf"}, false, 2, true, "лишний аргумент «other.pdf»"},
+        // Qt's own options, left to QApplication with their values, beside ours.
+        {{"-style", "Fusion", "saved.pdf"}, true, 0, false, ""},
+        {{"-style=Fusion", "-reverse", "--platform", "xcb", "saved.pdf"}, true, 0, false, ""},
+        {{"-platform", "offscreen", "--version"},
+         false,
+         0,
+         false,
+         "vvgron-questionnaire 4.0.0.0\n"},
+        {{"saved.pdf", "-style"}, false, 2, true, "параметру «-style» нужно значение"},
+        {{"-reverse=1"}, false, 2, true, "неизвестный параметр «-r»"},
     };
     for (const Case& c : cases) {
         const QString shown = c.args.join(' ');
@@ -46,7 +56,8 @@ TEST(CommandLine, RequestsAndRefusals) {
         EXPECT_EQ(request.text.endsWith("Подробнее: vvgron-questionnaire --help\n"),
                   c.exitStatus == 2)
             << request.text.toStdString();
-        EXPECT_EQ(request.fileToOpen, c.openWindow && !c.args.isEmpty() ? c.args.first() : "")
+        EXPECT_EQ(request.fileToOpen,
+                  c.openWindow && c.args.contains("saved.pdf") ? QStringLiteral("saved.pdf") : "")
             << shown.toStdString();
     }
 }
@@ -67,6 +78,9 @@ TEST(CommandLine, AnswersWithoutADisplay) {
         {"", "/dev/null", 1, "vvgron-questionnaire: не удалось открыть окно: "},
         {"--help", "/dev/full", 1, "не удалось вывести ответ"},
         {"--version", "/dev/full", 1, "не удалось вывести ответ"},
+        // QApplication takes the platform that it is given, and fails to start without it.
+        {"-platform nonexistent", "/dev/null", 1, "не удалось открыть окно: "},
+        {"-style Fusion --help", "/dev/null", 0, ""},
     };
     for (const auto& c : cases) {
         const std::string command =

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "model/Codes.h"
 #include "model/FormFields.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace vvgron {
 namespace {
@@ -237,6 +240,52 @@ TEST_F(MainWindowTest, EachLineFieldHoldsWhatItsAnswerMayBring) {
     }
 }
 
+// The WCAG contrast ratio of two colours.
+double Contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// In a light and a dark palette every label is drawn in the palette's colours: its text, as
+// rendered, stands out from what lies behind it as readable text does (4.5:1).
+TEST_F(MainWindowTest, EveryLabelReadsInALightAndADarkPalette) {
+    QPalette dark;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, QColor(0x22, 0x20, 0x20));
+        dark.setColor(group, QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(group, QPalette::Base, QColor(0x12, 0x12, 0x12));
+        dark.setColor(group, QPalette::Text, QColor(0xee, 0xee, 0xee));
+        dark.setColor(group, QPalette::Button, QColor(0x33, 0x33, 0x33));
+        dark.setColor(group, QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    }
+    const QPalette light = QApplication::palette();
+    for (const auto& [what, palette] : {std::pair{"light", light}, std::pair{"dark", dark}}) {
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        for (QLabel* label : mainWindow.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().trimmed().isEmpty())
+                continue;
+            // Inside the frame line, whose colours are no text; the corner is background.
+            const QRect inside = label->contentsRect();
+            const QImage image = label->grab().toImage();
+            const QColor behind = image.pixelColor(inside.topRight());
+            double strongest = 1;
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    strongest = std::max(strongest, Contrast(image.pixelColor(x, y), behind));
+            }
+            EXPECT_GE(strongest, 4.5) << what << ": " << label->objectName().toStdString();
+        }
+    }
+    QApplication::setPalette(light);
+}
+
 // The substitutes for the designed Windows fonts must keep the designed widths; a wider face
 // cuts the labels and captions off. The advance may exceed the ink by the last glyph's bearing.
 TEST_F(MainWindowTest, LabelsAndCaptionsShowTheirWholeText) {
@@ -258,7 +307,8 @@ TEST_F(MainWindowTest, TheScrollBarOfALowWindowStandsBesideTheRows) {
     auto* scrollBox = Child<QScrollArea>("rowsScrollArea");
     QScrollBar* bar = scrollBox->verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
-    EXPECT_EQ(scrollBox->viewport()->width(), 968) << "the rows are seen to their right edge";
+    EXPECT_EQ(scrollBox->viewport()->width(), scrollBox->widget()->width())
+        << "the rows are seen to their right edge";
     const QRect barInWindow(bar->mapTo(&mainWindow, QPoint(0, 0)), bar->size());
     const QRect rowsInWindow(scrollBox->viewport()->mapTo(&mainWindow, QPoint(0, 0)),
                              scrollBox->viewport()->size());
@@ -292,43 +342,77 @@ TEST_F(MainWindowTest, TabReachesTheLowestRowOfALowWindow) {
     EXPECT_TRUE(viewport->rect().contains(shown));
 }
 
+// The order of the screen: the organisation's fields, the rows from the top down, the note,
+// the quantity, the designation and the buttons from left to right; then round again.
 QStringList TabOrder(bool withMemo) {
-    QStringList names{"closeButton",        "saveButton",       "openButton",
-                      "fillFromCodeButton", "designationField", "quantityField",
-                      "organisationField",  "addressField",     "contactField"};
-    for (int parameter :
-         {0, 1, 2, 3, 6, 9, 10, 7, 11, 12, 13, 14, 16, 20, 21, 4, 5, 17, 18, 19, 15, 22, 23, 8}) {
+    QStringList names{"organisationField", "addressField", "contactField"};
+    for (int parameter = 0; parameter < kParameterCount; ++parameter) {
         names << QString::fromStdString(ListName(parameter));
         if (parameter == SparePartsKit && withMemo)
             names << QStringLiteral("sparePartsMemo");
     }
-    names << QStringLiteral("noteField") << QStringLiteral("closeButton");
+    names << "noteField"
+          << "quantityField"
+          << "designationField"
+          << "saveButton"
+          << "openButton"
+          << "fillFromCodeButton"
+          << "closeButton"
+          << "organisationField";
     return names;
 }
 
-TEST_F(MainWindowTest, TabVisitsTheControlsInTheDesignedOrder) {
+// In a window lower than designed the rows only ever scroll down while Tab goes through them.
+TEST_F(MainWindowTest, TabVisitsTheControlsInTheOrderOfTheScreen) {
+    mainWindow.resize(984, 600);
+    QApplication::processEvents();
+    auto* rowsArea = Child<QScrollArea>("rowsScrollArea");
     for (bool withMemo : {false, true}) {
         if (withMemo)
             Click(SparePartsKit, 1);
-        Child("closeButton")->setFocus();
+        Child("organisationField")->setFocus();
+        rowsArea->verticalScrollBar()->setValue(0);
         const QStringList expected = TabOrder(withMemo);
         QStringList visited{FocusName()};
+        std::vector<int> scrollInRows;
         for (int i = 1; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << FocusName();
+            if (rowsArea->widget()->isAncestorOf(QApplication::focusWidget()))
+                scrollInRows.push_back(rowsArea->verticalScrollBar()->value());
         }
         EXPECT_EQ(visited, expected) << "memo shown: " << withMemo;
+        EXPECT_TRUE(std::ranges::is_sorted(scrollInRows)) << "memo shown: " << withMemo;
+        EXPECT_GT(scrollInRows.back(), 0) << "memo shown: " << withMemo;
     }
 }
 
-TEST_F(MainWindowTest, TheCloseButtonHasTheFocusAtStartAndClosesWithSpaceOrEnter) {
-    EXPECT_EQ(FocusName(), QStringLiteral("closeButton"));
-    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-        mainWindow.show();
-        Child("closeButton")->setFocus();
-        QTest::keyClick(Child("closeButton"), key);
-        EXPECT_FALSE(mainWindow.isVisible()) << key;
+// The window starts in the first field, also with a file opened at the start (whose spare
+// parts give the memo the focus), and Enter in any field leaves it open: no button is the
+// window's default. A focused button takes Enter as Space.
+TEST_F(MainWindowTest, TheFocusStartsInTheFirstFieldWhereEnterNeverCloses) {
+    EXPECT_EQ(FocusName(), QStringLiteral("organisationField"));
+    const testing_support::TempDir temp;
+    const std::string path = (temp / "kit.json").string();
+    std::ofstream(path) << R"({"selections": {"SparePartsKit": 1}})";
+    ASSERT_TRUE(mainWindow.OpenFileAtStart(path));
+    EXPECT_EQ(FocusName(), QStringLiteral("organisationField"));
+
+    for (const char* field :
+         {"organisationField", "addressField", "contactField", "optionList_RatedCurrent",
+          "noteField", "quantityField", "designationField"}) {
+        QWidget* control = Child(field);
+        control->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_TRUE(mainWindow.isVisible()) << field << " " << key;
+        }
     }
+    for (auto* button : mainWindow.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    Child("closeButton")->setFocus();
+    QTest::keyClick(Child("closeButton"), Qt::Key_Return);
+    EXPECT_FALSE(mainWindow.isVisible());
 }
 
 // The typical road: "2000 А" for the rated current moves the phase distance to "275 mm" and

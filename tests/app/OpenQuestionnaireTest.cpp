@@ -6,14 +6,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include <qpa/qplatformdrag.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QUrl>
+#include <QWindow>
 
 #include "answers/Answers.h"
 #include "answers/SavedQuestionnaire.h"
+#include "system/PdfAttachment.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -189,6 +194,11 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
               R"({"order_code": "ВВГРОН2А10010630У31С00000", "selections": {"Execution": 1}})");
     RunCommand("qpdf " + ShellQuoted(saved) + " --add-attachment " + ShellQuoted(attachment) +
                " --key=questionnaire.json --replace -- " + ShellQuoted(altered));
+    // Whatever the reader calls a file that is neither a PDF nor an answers file, the box
+    // shows its words as they come.
+    const std::string text = write("text.pdf", "Это просто текст, а не опросный лист.\n");
+    const std::string textReason =
+        ReadQuestionnaireInput(ReadFile(text), ReadPdfAttachment).error().message;
     struct Case {
         const char* name;
         std::string path;
@@ -196,6 +206,7 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
     };
     const Case cases[] = {
         {"missing file", (temp / "missing.pdf").string(), "нет такого файла или папки"},
+        {"a text file named .pdf", text, textReason.c_str()},
         {"damaged PDF", write("half.pdf", bytes.substr(0, bytes.size() / 2)), "файл повреждён"},
         {"PDF without answers",
          [&] {
@@ -235,6 +246,10 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
         EXPECT_EQ(prompts.errors[0].rfind("Не удалось открыть файл «" + c.path + "»: ", 0), 0u)
             << prompts.errors[0];
         EXPECT_NE(prompts.errors[0].find(c.reason), std::string::npos) << prompts.errors[0];
+        EXPECT_TRUE(prompts.errors[0].ends_with(
+            "\n\nДанные в окне не изменены. Откройте опросный лист, сохранённый этой программой "
+            "(PDF), или файл ответов (JSON)."))
+            << prompts.errors[0];
         EXPECT_EQ(mainWindow.Fields(), before) << c.name;
         EXPECT_EQ(mainWindow.Model().Selection(), selection) << c.name;
         EXPECT_EQ(mainWindow.Saving().RememberedFileName(), "") << c.name;
@@ -275,9 +290,11 @@ TEST_F(OpenQuestionnaire, ATextLongerThanItsFieldIsRefusedAndOneAtTheLimitOpensW
             EXPECT_EQ(window.Fields().organisation, c.organisation);
         } else {
             ASSERT_EQ(prompts.errors.size(), 1u);
-            EXPECT_EQ(prompts.errors[0], "Не удалось открыть файл «" + path +
-                                             "»: ключ «organisation» (Наименование "
-                                             "организации): текст длиннее 32767 символов");
+            EXPECT_EQ(prompts.errors[0],
+                      "Не удалось открыть файл «" + path +
+                          "»: ключ «organisation» (Наименование организации): текст длиннее "
+                          "32767 символов\n\nДанные в окне не изменены. Откройте опросный "
+                          "лист, сохранённый этой программой (PDF), или файл ответов (JSON).");
             EXPECT_EQ(window.Fields().organisation, "");
         }
     }
@@ -315,10 +332,12 @@ TEST_F(OpenQuestionnaire, AsksBeforeReplacingChangedData) {
         MainWindow window(&prompts, Fonts());
         window.show();
         prompts.replaceAsked = 0;
+        prompts.replaceAskedFor.clear();
         prompts.replace = c.replace;
         c.change(window);
         EXPECT_EQ(window.OpenFile(saved), c.opened) << c.name;
         EXPECT_EQ(prompts.replaceAsked, c.asked) << c.name;
+        EXPECT_EQ(prompts.replaceAskedFor, c.asked ? saved : "") << c.name;
         EXPECT_EQ(window.Fields().organisation == "Из файла", c.opened) << c.name;
         EXPECT_EQ(window.Saving().RememberedFileName(), c.opened ? saved : "") << c.name;
         EXPECT_EQ(window.Modified(), !c.opened) << c.name;
@@ -336,29 +355,84 @@ TEST_F(OpenQuestionnaire, AsksBeforeReplacingChangedData) {
     EXPECT_EQ(prompts.replaceAsked, 0);
 }
 
-// A single local file dropped on the window opens as the open button would.
-TEST_F(OpenQuestionnaire, ADroppedFileOpens) {
+// A single local file dropped on the window opens as the open button would, as a copy
+// whatever the source proposes; several files, a folder or a remote address show no drop mark
+// while dragged and, dropped all the same, a message that says what to drop.
+TEST_F(OpenQuestionnaire, ADropOpensOneFileAsACopyAndRefusesTheRestWithAMessage) {
     const std::string saved = SavedByRenderer(
         "dropped.pdf", R"({"contact": "Из файла", "clicks": [{"parameter": 1, "option": 6}]})");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(saved))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&mainWindow, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&mainWindow, &drop);
-    // The file opens only once the drop has returned, never while the drag is in progress.
-    EXPECT_NE(mainWindow.Fields().contact, "Из файла");
-    QCoreApplication::processEvents();
-    EXPECT_EQ(mainWindow.Fields().contact, "Из файла");
-    EXPECT_EQ(mainWindow.Fields().orderCode, "ВВГРОН2С10014000У31С00000");
-
-    QMimeData two;
-    two.setUrls({QUrl::fromLocalFile("/a.pdf"), QUrl::fromLocalFile("/b.pdf")});
-    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
-    refused.setAccepted(false);
-    QApplication::sendEvent(&mainWindow, &refused);
-    EXPECT_FALSE(refused.isAccepted());
+    const QUrl file = QUrl::fromLocalFile(QString::fromStdString(saved));
+    struct Case {
+        const char* what;
+        QList<QUrl> urls;
+        Qt::DropActions offered;
+        const char* refusal;  // nullptr: the file opens
+    };
+    const Case cases[] = {
+        {"one file, the source proposing a move", {file}, Qt::MoveAction | Qt::CopyAction, nullptr},
+        {"two files", {file, file}, Qt::CopyAction, "Перетащено файлов: 2, а окно открывает"},
+        {"a folder",
+         {QUrl::fromLocalFile(QString::fromStdString(temp.path().string()))},
+         Qt::CopyAction,
+         "» — папка, а не файл."},
+        {"a remote address", {QUrl("https://example.org/a.pdf")}, Qt::CopyAction, "не файл"},
+        {"a file that may only be moved", {file}, Qt::MoveAction, "можно только переместить"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow window(&prompts, Fonts());
+        window.show();
+        prompts.errors.clear();
+        QMimeData data;
+        data.setUrls(c.urls);
+        const bool opens = c.refusal == nullptr;
+        // As the window system reports a drag: entering, moving, and then a drop or a leave.
+        QWindow* shown = window.windowHandle();
+        const auto drag = [&](const QMimeData* carried, QPoint at) {
+            return QWindowSystemInterface::handleDrag(shown, carried, at, c.offered, Qt::LeftButton,
+                                                      Qt::NoModifier);
+        };
+        for (QPoint at : {QPoint(10, 10), QPoint(20, 20)}) {
+            const QPlatformDragQtResponse response = drag(&data, at);
+            EXPECT_EQ(response.isAccepted(), opens) << at.x();
+            if (opens) {
+                EXPECT_EQ(response.acceptedAction(), Qt::CopyAction);
+            }
+        }
+        if (opens) {
+            const QPlatformDropQtResponse response = QWindowSystemInterface::handleDrop(
+                shown, &data, QPoint(20, 20), c.offered, Qt::LeftButton, Qt::NoModifier);
+            EXPECT_TRUE(response.isAccepted());
+            EXPECT_EQ(response.acceptedAction(), Qt::CopyAction);
+        } else {
+            // A refused drag gets no drop: taken away, it leaves and nothing is said...
+            QCursor::setPos(window.mapToGlobal(QPoint(-20, 20)));
+            drag(nullptr, {});
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+            // ...released over the window, it leaves there.
+            drag(&data, QPoint(20, 20));
+            QCursor::setPos(window.mapToGlobal(QPoint(20, 20)));
+            drag(nullptr, {});
+        }
+        // The file opens, or the message shows, only once the drop has returned.
+        EXPECT_NE(window.Fields().contact, "Из файла");
+        EXPECT_TRUE(prompts.errors.empty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.Fields().contact == "Из файла", c.refusal == nullptr);
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(prompts.errors.size(), 1u);
+            EXPECT_NE(prompts.errors[0].find(c.refusal), std::string::npos) << prompts.errors[0];
+            EXPECT_TRUE(prompts.errors[0].ends_with(
+                "Перетащите на окно один файл: опросный лист, сохранённый этой программой (PDF), "
+                "или файл ответов (JSON)."))
+                << prompts.errors[0];
+        } else {
+            EXPECT_TRUE(prompts.errors.empty()) << prompts.errors.front();
+            EXPECT_EQ(window.Fields().orderCode, "ВВГРОН2С10014000У31С00000");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "a copy leaves the file in place";
 }
 
 // The open dialog's cancel ends the open without a word.

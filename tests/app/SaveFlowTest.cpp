@@ -1,5 +1,7 @@
+#include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -76,6 +78,12 @@ TEST_F(SaveFlowTest, AFailedWriteShowsTheFileInTheErrorBoxAndKeepsTheName) {
     const std::string& box = prompts.errors.front();
     EXPECT_EQ(box.rfind("Были обнаружены следующие ошибки:\n", 0), 0u) << box;
     EXPECT_NE(box.find(path), std::string::npos) << box;
+    // What to do next, after the reason.
+    EXPECT_TRUE(
+        box.ends_with("\n\nОпросный лист не сохранён; файл с этим именем, если он был, "
+                      "не изменён. Выберите другую папку или другое имя файла и "
+                      "сохраните снова."))
+        << box;
     EXPECT_EQ(prompts.progressEnded, 1);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 
@@ -103,7 +111,9 @@ TEST_F(SaveFlowTest, AMemoBeyondItsLimitIsRefusedNamingTheField) {
     Save();
     EXPECT_EQ(prompts.errors,
               std::vector<std::string>{"Были обнаружены следующие ошибки:\nПоле «Комплект ЗИП»: "
-                                       "текст длиннее 2000000 символов; сократите его"});
+                                       "текст длиннее 2000000 символов; сократите его\n\n"
+                                       "Опросный лист не сохранён. Исправьте названное выше и "
+                                       "сохраните снова."});
     EXPECT_EQ(prompts.offered.size(), 1u);
     EXPECT_EQ(ReadFile(path), written);
     EXPECT_EQ(memoEdit->toPlainText(), memo + u'x');
@@ -127,8 +137,10 @@ protected:
 TEST_F(SaveWithoutFontsTest, AFailedBuildShowsTheErrorsAndAsksNothing) {
     prompts.answers = {std::string("/tmp/never.pdf")};
     QTest::mouseClick(Child("saveButton"), Qt::LeftButton);
-    EXPECT_EQ(prompts.errors, std::vector<std::string>{
-                                  "Были обнаружены следующие ошибки:\nНе найден шрифт «Arial»"});
+    EXPECT_EQ(prompts.errors,
+              std::vector<std::string>{"Были обнаружены следующие ошибки:\nНе найден шрифт "
+                                       "«Arial»\n\nОпросный лист не сохранён. Исправьте "
+                                       "названное выше и сохраните снова."});
     EXPECT_TRUE(prompts.offered.empty());
     EXPECT_EQ(mainWindow.Saving().RememberedFileName(), "");
 }
@@ -164,6 +176,29 @@ TEST_F(SaveOutOfMemoryTest, ABuildThatThrowsEndsInTheErrorBoxAndTheNextSaveWorks
     EXPECT_EQ(prompts.offered, std::vector<std::string>{""});
     EXPECT_TRUE(ReadFile(path).starts_with("%PDF-1.5"));
     EXPECT_EQ(prompts.progressEnded, 2);
+}
+
+}  // namespace
+}  // namespace vvgron
+
+namespace vvgron {
+namespace {
+
+// The question before an open replaces the data names the file and the loss, and its buttons
+// say what they do; Enter and Escape keep the data.
+TEST(ReplaceQuestion, NamesTheFileAndTheLossWithVerbsOnItsButtons) {
+    const std::unique_ptr<QMessageBox> box = MakeReplaceQuestion(nullptr, "/дом/лист 1.pdf");
+    const QString words = box->text() + u'\n' + box->informativeText();
+    EXPECT_TRUE(words.contains(QStringLiteral("«/дом/лист 1.pdf»"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("будет заменено данными файла")))
+        << words.toStdString();
+    QStringList buttons;
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Заменить", "Отмена"}));
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::RejectRole);
 }
 
 }  // namespace

@@ -38,8 +38,9 @@ public:
         toOpen.pop_front();
         return answer;
     }
-    bool ConfirmReplace() override {
+    bool ConfirmReplace(const std::string& path) override {
         ++replaceAsked;
+        replaceAskedFor = path;
         return replace;
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
@@ -67,6 +68,7 @@ public:
     std::deque<std::optional<std::string>> codes;  // the order code dialog's answers
     std::vector<std::string> codesOffered;         // the code that each such dialog offered
     std::vector<std::string> fillReports;          // the texts of the fill's information boxes
+    std::string replaceAskedFor;  // the file named by the last question
 };
 
 enum class Area { Check, Text };

@@ -1,0 +1,77 @@
+#include "app/FileDrop.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace vvgron {
+namespace {
+
+// What the user may drop, the end of every refusal.
+constexpr char kWhatToDrop[] =
+    "Перетащите на окно один файл: опросный лист, сохранённый этой программой (PDF), или "
+    "файл ответов (JSON).";
+
+// A single file whose source lets it only be moved.
+std::string OnlyMovedRefusal() {
+    return std::string("Этот файл можно только переместить, а окно открывает копию. ") +
+           kWhatToDrop;
+}
+
+}  // namespace
+
+FileDrop JudgeFileDrop(const QMimeData& data) {
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() > 1) {
+        return {{},
+                "Перетащено файлов: " + std::to_string(urls.size()) +
+                    ", а окно открывает только один за раз. " + kWhatToDrop};
+    }
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+        return {{}, std::string("Перетащенное — не файл на этом компьютере. ") + kWhatToDrop};
+    const QString path = urls.constFirst().toLocalFile();
+    if (QFileInfo(path).isDir())
+        return {{}, "«" + path.toStdString() + "» — папка, а не файл. " + kWhatToDrop};
+    return {path, {}};
+}
+
+bool AcceptAsCopy(QDropEvent& event) {
+    if (!(event.possibleActions() & Qt::CopyAction) ||
+        JudgeFileDrop(*event.mimeData()).path.isEmpty()) {
+        event.ignore();
+        return false;
+    }
+    // The file stays where it is, whatever the source proposes (a move, say).
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
+}
+
+void FileDropTarget::Enter(QDragEnterEvent& event) {
+    Consider(event);
+    if (event.mimeData()->hasUrls())
+        event.accept();
+}
+
+void FileDropTarget::Consider(QDropEvent& event) {
+    refusal_ = AcceptAsCopy(event) ? std::string() : JudgeFileDrop(*event.mimeData()).refusal;
+    if (refusal_.empty() && !event.isAccepted())
+        refusal_ = OnlyMovedRefusal();
+}
+
+std::string FileDropTarget::Leave(bool pointerInside) {
+    std::string refusal = pointerInside ? refusal_ : std::string();
+    refusal_.clear();
+    return refusal;
+}
+
+FileDrop FileDropTarget::Drop(QDropEvent& event) {
+    refusal_.clear();
+    FileDrop drop = JudgeFileDrop(*event.mimeData());
+    if (!AcceptAsCopy(event) && drop.refusal.empty())
+        drop = {{}, OnlyMovedRefusal()};
+    return drop;
+}
+
+}  // namespace vvgron
