@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,20 @@ bool LooksLikePdf(std::string_view bytes);
 // otherwise, larger than the limit or its deflated data are damaged, or memory ran out.
 Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader& readAttachment);
 
+// Whether `bytes` can be taken for an answers file: after white space (and a UTF-8 byte order
+// mark, if any) they start with "{" or "[" as JSON does, or they hold nothing else.
+bool LooksLikeAnswersFile(std::string_view bytes);
+
 // The answers of an answers file or of a saved questionnaire, told apart by content
-// (LooksLikePdf), never by a name. An attachment that is no valid answers file is an error
-// that names the attachment.
+// (LooksLikePdf, LooksLikeAnswersFile), never by a name. Bytes that look like neither are an
+// error that says so; an attachment that is no valid answers file is an error that names the
+// attachment.
 Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
                                        const AttachmentReader& readAttachment);
+
+// The refusal of a saved questionnaire whose PDF counts `pdfPages` pages while its answers lay
+// out to `laidOutPages`: the file was merged with another or edited by another program. Nothing
+// when the counts agree.
+std::optional<Error> CheckSavedPageCount(std::size_t pdfPages, std::size_t laidOutPages);
 
 }  // namespace vvgron
