@@ -26,8 +26,9 @@ std::string InputLimitText();
 // What an input larger than kMaxInputBytes is told.
 std::string InputTooLargeText();
 
-// What reads the embedded file `name` of a PDF, at most `maxBytes` of it as stored and decoded:
-// qpdf on the desktop (system/PdfAttachment.h).
+// What reads the embedded file `name` of a PDF, at most `maxBytes` of it as stored and decoded,
+// and the pages that the PDF counts: qpdf on the desktop (system/PdfAttachment.h), PDF.js in
+// the browser.
 using AttachmentReader = std::function<PdfAttachment(std::string_view pdf, const std::string& name,
                                                      std::size_t maxBytes)>;
 
@@ -39,10 +40,11 @@ bool LooksLikePdf(std::string_view bytes);
 // is, or deflated once (one /FlateDecode, no /DecodeParms), and qpdf itself decodes no stream
 // (a cross-reference stream is not read), repairs nothing and parses no more than
 // kMaxPdfCrossReferenceLines, kMaxPdfTokens and kMaxPdfTokenBytes allow (AttachedFile.h).
-// Errors say which: the bytes are no readable PDF (damaged, or in need of repair), the PDF
-// keeps its cross-references in a stream, reading it would parse more than a limit allows
-// (naming it), it has no such attachment or more than one, the attachment is stored
-// otherwise, larger than the limit or its deflated data are damaged, or memory ran out.
+// Errors say which: the bytes are no readable PDF (damaged, or in need of repair), the PDF is
+// encrypted, it keeps its cross-references in a stream, reading it would parse more than a
+// limit allows (naming it), it has no such attachment (as a program that rewrote it leaves
+// it) or more than one, the attachment is stored otherwise, larger than the limit or its
+// deflated data are damaged, or memory ran out.
 Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader& readAttachment);
 
 // Whether `bytes` can be taken for an answers file: after white space (and a UTF-8 byte order
