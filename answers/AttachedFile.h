@@ -25,6 +25,7 @@ struct PdfAttachment {
         Missing,               // the name tree does not list the name
         Ambiguous,             // the name tree lists the name `count` times
         Unreadable,            // no PDF that qpdf reads unrepaired, or part of it unreadable
+        Encrypted,             // the PDF is encrypted, with a password or for permissions only
         CrossReferenceStream,  // unreadable or missing, and the PDF carries a /XRef stream
         UnknownEncoding,       // a filter other than one /FlateDecode, or /DecodeParms
         TooLarge,              // more than the limit, as stored or decoded
@@ -38,6 +39,9 @@ struct PdfAttachment {
     Status status = Status::Unreadable;
     std::string data;       // the file's decoded contents, when Found
     std::size_t count = 0;  // how often the name tree lists the name, when Ambiguous
+    // The pages that the PDF's page tree counts (/Count of its root), when Found; 0 when the
+    // tree gives no count.
+    std::size_t pageCount = 0;
 };
 
 }  // namespace vvgron

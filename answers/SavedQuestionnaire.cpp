@@ -19,7 +19,27 @@ bool LooksLikePdf(std::string_view bytes) {
     return start != std::string_view::npos && bytes.substr(start).starts_with("%PDF-");
 }
 
+bool LooksLikeAnswersFile(std::string_view bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    const std::size_t start = bytes.find_first_not_of(" \t\r\n");
+    return start == std::string_view::npos || bytes[start] == '{' || bytes[start] == '[';
+}
+
 namespace {
+
+// `count` pages in Russian: 1 страница, 3 страницы, 5 страниц, 21 страница.
+std::string PagesText(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    const char* noun = "страниц";
+    if (last == 1 && lastTwo != 11)
+        noun = "страница";
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = "страницы";
+    return std::to_string(count) + " " + noun;
+}
 
 // `count` with its digits in groups of three, as Russian text writes numbers: 100 000.
 std::string Grouped(std::size_t count) {
@@ -51,7 +71,12 @@ Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader
             return std::move(attachment.data);
         case PdfAttachment::Status::Missing:
             return Error{"в PDF нет вложенного файла " + name +
-                         ": это не опросный лист, сохранённый программой"};
+                         " с ответами: вероятно, файл пересохранён другой программой (печать в "
+                         "PDF, объединение файлов); откройте файл, сохранённый опросным листом"};
+        case PdfAttachment::Status::Encrypted:
+            return Error{
+                "файл защищён паролем (зашифрован), а опросный лист сохраняется без "
+                "шифрования: откройте незащищённый файл, сохранённый опросным листом"};
         case PdfAttachment::Status::Ambiguous:
             return Error{"в PDF несколько вложенных файлов " + name + " (их " +
                          std::to_string(attachment.count) +
@@ -92,8 +117,15 @@ Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader
 
 Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
                                        const AttachmentReader& readAttachment) {
-    if (!LooksLikePdf(bytes))
+    if (!LooksLikePdf(bytes)) {
+        if (!LooksLikeAnswersFile(bytes)) {
+            return Error{
+                "это не опросный лист PDF и не файл ответов JSON: файл начинается не с "
+                "«%PDF-», «{» или «[»; откройте PDF, сохранённый опросным листом, или файл "
+                "ответов"};
+        }
         return ParseAnswers(bytes);
+    }
     const Result<std::string> attached = AttachedAnswers(bytes, readAttachment);
     if (!attached)
         return attached.error();
@@ -103,6 +135,16 @@ Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
                      answers.error().message};
     }
     return answers;
+}
+
+std::optional<Error> CheckSavedPageCount(std::size_t pdfPages, std::size_t laidOutPages) {
+    if (pdfPages == laidOutPages)
+        return std::nullopt;
+    return Error{"в файле " + PagesText(pdfPages) +
+                 ", а у опросного листа с его вложенными ответами их " +
+                 std::to_string(laidOutPages) +
+                 ": файл объединён с другим или изменён другой программой; откройте файл, "
+                 "сохранённый опросным листом"};
 }
 
 }  // namespace vvgron

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,9 @@ std::string InputLimitText();
 // What an input larger than kMaxInputBytes is told.
 std::string InputTooLargeText();
 
-// What reads the embedded file `name` of a PDF, at most `maxBytes` of it as stored and decoded:
-// qpdf on the desktop (system/PdfAttachment.h).
+// What reads the embedded file `name` of a PDF, at most `maxBytes` of it as stored and decoded,
+// and the pages that the PDF counts: qpdf on the desktop (system/PdfAttachment.h), PDF.js in
+// the browser.
 using AttachmentReader = std::function<PdfAttachment(std::string_view pdf, const std::string& name,
                                                      std::size_t maxBytes)>;
 
@@ -38,16 +40,27 @@ bool LooksLikePdf(std::string_view bytes);
 // is, or deflated once (one /FlateDecode, no /DecodeParms), and qpdf itself decodes no stream
 // (a cross-reference stream is not read), repairs nothing and parses no more than
 // kMaxPdfCrossReferenceLines, kMaxPdfTokens and kMaxPdfTokenBytes allow (AttachedFile.h).
-// Errors say which: the bytes are no readable PDF (damaged, or in need of repair), the PDF
-// keeps its cross-references in a stream, reading it would parse more than a limit allows
-// (naming it), it has no such attachment or more than one, the attachment is stored
-// otherwise, larger than the limit or its deflated data are damaged, or memory ran out.
+// Errors say which: the bytes are no readable PDF (damaged, or in need of repair), the PDF is
+// encrypted, it keeps its cross-references in a stream, reading it would parse more than a
+// limit allows (naming it), it has no such attachment (as a program that rewrote it leaves
+// it) or more than one, the attachment is stored otherwise, larger than the limit or its
+// deflated data are damaged, or memory ran out.
 Result<std::string> AttachedAnswers(std::string_view pdf, const AttachmentReader& readAttachment);
 
+// Whether `bytes` can be taken for an answers file: after white space (and a UTF-8 byte order
+// mark, if any) they start with "{" or "[" as JSON does, or they hold nothing else.
+bool LooksLikeAnswersFile(std::string_view bytes);
+
 // The answers of an answers file or of a saved questionnaire, told apart by content
-// (LooksLikePdf), never by a name. An attachment that is no valid answers file is an error
-// that names the attachment.
+// (LooksLikePdf, LooksLikeAnswersFile), never by a name. Bytes that look like neither are an
+// error that says so; an attachment that is no valid answers file is an error that names the
+// attachment.
 Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
                                        const AttachmentReader& readAttachment);
+
+// The refusal of a saved questionnaire whose PDF counts `pdfPages` pages while its answers lay
+// out to `laidOutPages`: the file was merged with another or edited by another program. Nothing
+// when the counts agree.
+std::optional<Error> CheckSavedPageCount(std::size_t pdfPages, std::size_t laidOutPages);
 
 }  // namespace vvgron

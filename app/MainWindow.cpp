@@ -318,7 +318,8 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     : listRequests_(std::make_unique<ListRequests>(*this)),
       ownPrompts_(prompts != nullptr ? nullptr : std::make_unique<DialogSavePrompts>(this)),
       prompts_(prompts != nullptr ? *prompts : *ownPrompts_),
-      saveFlow_(prompts_, std::move(loadMetrics)) {
+      loadMetrics_(std::move(loadMetrics)),
+      saveFlow_(prompts_, loadMetrics_) {
     InitAppResources();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(FromUtf8(kMainWindowCaption));
@@ -703,7 +704,8 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     const Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
         return refuse(bytes.error().message);
-    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value(), ReadPdfAttachment);
+    const Result<Answers> answers =
+        OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics_);
     if (!answers)
         return refuse(answers.error().message);
     // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.

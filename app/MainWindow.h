@@ -145,6 +145,7 @@ private:
     FileDropTarget fileDrop_;
     std::unique_ptr<SavePrompts> ownPrompts_;
     SavePrompts& prompts_;
+    MetricsLoader loadMetrics_;  // also counts the pages of a questionnaire that is opened
     SaveFlow saveFlow_;
     bool shown_ = false;
     Answers unchangedState_;  // at the start, the last open or save

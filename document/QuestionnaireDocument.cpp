@@ -1,6 +1,8 @@
 #include "document/QuestionnaireDocument.h"
 
 #include "answers/Answers.h"
+#include "answers/AttachedFile.h"
+#include "answers/OrderCodeAnswers.h"
 #include "report/Layout.h"
 
 namespace vvgron {
@@ -23,6 +25,44 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionna
     return BuildQuestionnaireDocument(
         BindReportData(questionnaire.Selection(), questionnaire.Fields()),
         SerialiseAnswers(AnswersOf(questionnaire)), loadMetrics);
+}
+
+Result<std::size_t> LaidOutPageCount(const Questionnaire& questionnaire,
+                                     const MetricsLoader& loadMetrics) {
+    auto metrics = loadMetrics();
+    if (!metrics)
+        return metrics.error();
+    return LayoutQuestionnaire(BindReportData(questionnaire.Selection(), questionnaire.Fields()),
+                               *metrics.value())
+        .size();
+}
+
+Result<Answers> OpenQuestionnaireInput(std::string_view bytes,
+                                       const AttachmentReader& readAttachment,
+                                       const MetricsLoader& loadMetrics) {
+    std::optional<std::size_t> pdfPages;
+    const AttachmentReader countingPages = [&](std::string_view pdf, const std::string& name,
+                                               std::size_t maxBytes) {
+        PdfAttachment attachment = readAttachment(pdf, name, maxBytes);
+        pdfPages = attachment.pageCount;
+        return attachment;
+    };
+    Result<Answers> answers = ReadQuestionnaireInput(bytes, countingPages);
+    if (!answers || !pdfPages)
+        return answers;
+    Questionnaire questionnaire;
+    if (const auto applied = ApplyAnswersOrFillFromCode(answers.value(), questionnaire); !applied)
+        return applied.error();
+    const Result<std::size_t> laidOut = LaidOutPageCount(questionnaire, loadMetrics);
+    if (!laidOut) {
+        return Error{
+            "не удалось проверить, что страниц в файле столько же, сколько у опросного "
+            "листа с его ответами: " +
+            laidOut.error().message};
+    }
+    if (std::optional<Error> merged = CheckSavedPageCount(*pdfPages, laidOut.value()))
+        return *merged;
+    return answers;
 }
 
 }  // namespace vvgron

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "answers/SavedQuestionnaire.h"
 #include "model/Error.h"
 #include "model/Questionnaire.h"
 #include "report/FontMetrics.h"
@@ -36,5 +38,21 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const ReportData& data, std::st
 // reopen the questionnaire as it stands (AnswersOf, SerialiseAnswers).
 Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionnaire,
                                                  const MetricsLoader& loadMetrics);
+
+// How many pages the questionnaire comes to once its selection and form are bound and laid
+// out with `loadMetrics`: the pages of the PDF that a save writes. Nothing is written. Fails
+// only when no usable face stands for Arial.
+Result<std::size_t> LaidOutPageCount(const Questionnaire& questionnaire,
+                                     const MetricsLoader& loadMetrics);
+
+// The answers of an answers file or of a saved questionnaire, as ReadQuestionnaireInput reads
+// them; a saved questionnaire's only when its PDF counts as many pages as the questionnaire
+// that its answers give a fresh one lays out to (CheckSavedPageCount), so that a merged or
+// rewritten file is not taken for the questionnaire it carries. Errors: those of
+// ReadQuestionnaireInput, what a fresh questionnaire refuses of the answers (FreshState), the
+// pages that do not agree, and fonts that cannot be loaded to count them.
+Result<Answers> OpenQuestionnaireInput(std::string_view bytes,
+                                       const AttachmentReader& readAttachment,
+                                       const MetricsLoader& loadMetrics);
 
 }  // namespace vvgron

@@ -67,8 +67,11 @@ Result<std::string> ReadOpenFile(int fd, bool standardInput) {
     struct stat st {};
     if (fstat(fd, &st) != 0)
         return Error{SystemReason(errno)};
-    if (S_ISDIR(st.st_mode))
-        return Error{SystemReason(EISDIR)};
+    if (S_ISDIR(st.st_mode)) {
+        return Error{
+            "это папка, а открыть можно только файл: укажите опросный лист PDF или файл "
+            "ответов в ней"};
+    }
     if (!standardInput && !S_ISREG(st.st_mode))
         return NotAFile(st.st_mode);
     const bool regular = S_ISREG(st.st_mode);

@@ -1,8 +1,10 @@
 #include "system/PdfAttachment.h"
 
+#include <qpdf/Constants.h>
 #include <zlib.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
@@ -125,6 +127,21 @@ Status NotFound(QPDF& reader, Status status) {
     return warnings.empty() ? status : Status::Unreadable;
 }
 
+// The /Count of the root of the page tree under the catalogue `root`, as a viewer tells the
+// pages; 0 when it is no positive integer. Only the root node is read: the pages themselves
+// could hold more than the budget allows.
+std::size_t PageCount(QPDF& reader, PdfParseBudget& budget, QPDFObjectHandle root) {
+    QPDFObjectHandle pages = root.getKey("/Pages");
+    budget.Charge(reader, pages);
+    if (!pages.isDictionary())
+        return 0;
+    QPDFObjectHandle count = pages.getKey("/Count");
+    budget.Charge(reader, count);
+    if (!count.isInteger() || count.getIntValue() <= 0)
+        return 0;
+    return static_cast<std::size_t>(count.getIntValue());
+}
+
 PdfAttachment Read(std::string_view pdf, const std::string& name, std::size_t maxBytes) {
     PdfAttachment attachment;
     PdfParseBudget budget(pdf);
@@ -138,12 +155,18 @@ PdfAttachment Read(std::string_view pdf, const std::string& name, std::size_t ma
     // token: hours for a file of blank lines.
     reader.setAttemptRecovery(false);
     reader.processMemoryFile("questionnaire.pdf", pdf.data(), pdf.size());
+    // The program saves no encrypted PDF; one opened without a password is refused alike.
+    if (reader.isEncrypted()) {
+        attachment.status = Status::Encrypted;
+        return attachment;
+    }
     QPDFObjectHandle root = reader.getTrailer().getKey("/Root");
     budget.Charge(reader, root);
     if (!root.isDictionary()) {
         attachment.status = NotFound(reader, Status::Unreadable);
         return attachment;
     }
+    const std::size_t pageCount = PageCount(reader, budget, root);
     QPDFObjectHandle names = root.getKey("/Names");
     budget.Charge(reader, names);
     QPDFObjectHandle tree =
@@ -168,7 +191,9 @@ PdfAttachment Read(std::string_view pdf, const std::string& name, std::size_t ma
         attachment.status = NotFound(reader, Status::Missing);
         return attachment;
     }
-    return Decoded(stream, maxBytes);
+    attachment = Decoded(stream, maxBytes);
+    attachment.pageCount = pageCount;
+    return attachment;
 }
 
 Status StatusOf(PdfParseBudget::Refusal refusal) {
@@ -198,6 +223,12 @@ PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
         attachment.status = StatusOf(refused.refusal);
     } catch (const std::bad_alloc&) {
         attachment.status = Status::OutOfMemory;
+    } catch (const QPDFExc& failure) {
+        if (failure.getErrorCode() == qpdf_e_password)
+            attachment.status = Status::Encrypted;
+        else
+            attachment.status =
+                QuotesOutOfMemory(failure.what()) ? Status::OutOfMemory : Status::Unreadable;
     } catch (const std::exception& failure) {
         attachment.status =
             QuotesOutOfMemory(failure.what()) ? Status::OutOfMemory : Status::Unreadable;
@@ -206,7 +237,10 @@ PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
     }
     const bool notFound =
         attachment.status == Status::Unreadable || attachment.status == Status::Missing;
-    if (notFound && pdf.find("/XRef") != std::string_view::npos)
+    // Its trailer may sit in a cross-reference stream, which is not read.
+    if (notFound && pdf.find("/Encrypt") != std::string_view::npos)
+        attachment.status = Status::Encrypted;
+    else if (notFound && pdf.find("/XRef") != std::string_view::npos)
         attachment.status = Status::CrossReferenceStream;
     return attachment;
 }

@@ -15,7 +15,9 @@ namespace vvgron {
 // without /DecodeParms. At most `maxBytes` are taken, stored or decoded. qpdf is kept from
 // decoding any stream itself: cross-reference streams are ignored, so that objects in object
 // streams are never reached. It does not repair a damaged file, and it parses nothing that has
-// not been charged to the file's PdfParseBudget first. Never throws.
+// not been charged to the file's PdfParseBudget first. With the file it reports the pages that
+// the root of the page tree counts (its /Count alone: the pages themselves are not read). An
+// encrypted PDF, whether it opens without a password or not, is Encrypted. Never throws.
 PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
                                 std::size_t maxBytes);
 

@@ -51,7 +51,8 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         outcome.namesInput = true;
         return outcome;
     }
-    const Result<Answers> answers = ReadQuestionnaireInput(bytes.value(), ReadPdfAttachment);
+    const Result<Answers> answers =
+        OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics);
     if (!answers) {
         outcome.status = kExitBadInput;
         outcome.message = answers.error().message;

@@ -35,9 +35,10 @@ struct InputOutcome {
 // Reads `input` (a path, or "-" for standard input), applies it to a fresh questionnaire as
 // the user's clicks (or fills it from the order code alone, ApplyAnswersOrFillFromCode), and saves
 // the questionnaire to `output` unless it is empty. Bad input (unreadable, not an answers file or
-// saved questionnaire, refused by the rules) is kExitBadInput and writes nothing; a failed build or
-// write is kExitOutputFailed and keeps an existing file. With `pending` the output's folder is
-// synced by it, later (see ReplaceFileContents).
+// saved questionnaire, a saved questionnaire whose pages do not agree with its answers, refused
+// by the rules) is kExitBadInput and writes nothing; a failed build or write is
+// kExitOutputFailed and keeps an existing file. With `pending` the output's folder is synced by
+// it, later (see ReplaceFileContents).
 InputOutcome RenderInput(const std::string& input, const std::string& output,
                          const MetricsLoader& loadMetrics, PendingFolderSyncs* pending = nullptr);
 

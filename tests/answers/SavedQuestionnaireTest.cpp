@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "document/QuestionnaireDocument.h"
 #include "system/FlateEncoder.h"
 #include "system/PdfAttachment.h"
+#include "system/SystemFonts.h"
 
 namespace vvgron {
 namespace {
@@ -62,15 +64,16 @@ private:
     std::map<int, std::size_t> offsets_;
 };
 
-// A one-page PDF whose name tree lists each of `files` (stream objects) as questionnaire.json.
-std::string PdfWith(const std::vector<std::string>& files) {
+// A PDF whose page tree counts `pages` pages (`count` as the text of its /Count) and whose
+// name tree lists each of `files` (stream objects) as questionnaire.json.
+std::string PdfWith(const std::vector<std::string>& files, std::string_view count = "1") {
     PdfBuilder pdf;
     std::string names;
     for (std::size_t i = 0; i < files.size(); ++i)
         names += "(questionnaire.json) " + std::to_string(4 + 2 * i) + " 0 R ";
     pdf.Object(1, "<</Type/Catalog/Pages 2 0 R/Names<</EmbeddedFiles<</Names[" + names +
                       "]>>>>>>\nendobj\n")
-        .Object(2, "<</Type/Pages/Kids[3 0 R]/Count 1>>\nendobj\n")
+        .Object(2, "<</Type/Pages/Kids[3 0 R]/Count " + std::string(count) + ">>\nendobj\n")
         .Object(3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>\nendobj\n");
     for (std::size_t i = 0; i < files.size(); ++i) {
         const int filespec = static_cast<int>(4 + 2 * i);
@@ -142,6 +145,98 @@ TEST(SavedQuestionnaire, TakesTheAttachmentOnlyAsTheProgramStoresIt) {
             EXPECT_EQ(read.value().form.quantity, 3) << c.name;
         }
     }
+}
+
+// Bytes are taken for a saved questionnaire or an answers file by what they start with; what
+// is neither is told so, not as malformed JSON.
+TEST(SavedQuestionnaire, TellsWhatIsNeitherAPdfNorAnAnswersFile) {
+    const std::string neither =
+        "это не опросный лист PDF и не файл ответов JSON: файл начинается не с «%PDF-», «{» или "
+        "«[»; откройте PDF, сохранённый опросным листом, или файл ответов";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string refusal;  // "": read
+    };
+    const Case cases[] = {
+        {"plain text", "Опросный лист\n", neither},
+        {"a PNG image", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), neither},
+        {"answers after blank lines", "\n\t {\"quantity\": 3}", ""},
+        {"answers after a byte order mark", "\xEF\xBB\xBF{\"quantity\": 3}", ""},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = ReadQuestionnaireInput(c.bytes, ReadPdfAttachment);
+        EXPECT_EQ(read ? std::string() : read.error().message, c.refusal) << c.name;
+    }
+    // JSON that holds no answers, and nothing but white space, are the answers reader's to
+    // refuse.
+    for (const std::string_view json : {"[1, 2]", " \n"}) {
+        const Result<Answers> refused = ReadQuestionnaireInput(json, ReadPdfAttachment);
+        ASSERT_FALSE(refused) << json;
+        EXPECT_NE(refused.error().message, neither) << json;
+    }
+}
+
+// A saved questionnaire is read only when its PDF counts as many pages as its answers lay out
+// to: two questionnaires merged into one file carry the first one's answers.
+TEST(SavedQuestionnaire, RefusesAPdfOfOtherPagesThanItsAnswersLayOutTo) {
+    const std::string answers = Stream("", R"({"quantity": 3})");
+    Questionnaire questionnaire;
+    questionnaire.SetQuantity(3);
+    const Result<std::size_t> laidOut = LaidOutPageCount(questionnaire, LoadArialMetrics);
+    ASSERT_TRUE(laidOut) << laidOut.error().message;
+    ASSERT_EQ(laidOut.value(), 2u);
+    const auto merged = [](const std::string& pages) {
+        return "в файле " + pages +
+               ", а у опросного листа с его вложенными ответами их 2: файл объединён с другим "
+               "или изменён другой программой; откройте файл, сохранённый опросным листом";
+    };
+    struct Case {
+        const char* name;
+        std::string count;
+        std::string refusal;  // "": read
+    };
+    const Case cases[] = {
+        {"as many pages", "2", ""},
+        {"two questionnaires merged", "4", merged("4 страницы")},
+        {"a page dropped", "1", merged("1 страница")},
+        {"many pages", "11", merged("11 страниц")},
+        {"pages counted by a reference", "7 0 R", merged("0 страниц")},
+        {"no count", "/Two", merged("0 страниц")},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = OpenQuestionnaireInput(PdfWith({answers}, c.count),
+                                                            ReadPdfAttachment, LoadArialMetrics);
+        EXPECT_EQ(read ? std::string() : read.error().message, c.refusal) << c.name;
+    }
+    // An answers file has no pages to count.
+    EXPECT_TRUE(OpenQuestionnaireInput(R"({"quantity": 3})", ReadPdfAttachment, LoadArialMetrics));
+
+    const MetricsLoader noFonts = [] {
+        return Result<std::shared_ptr<const FontMetrics>>(Error{"нет шрифта Arial"});
+    };
+    const Result<Answers> unchecked =
+        OpenQuestionnaireInput(PdfWith({answers}, "2"), ReadPdfAttachment, noFonts);
+    ASSERT_FALSE(unchecked);
+    EXPECT_EQ(unchecked.error().message,
+              "не удалось проверить, что страниц в файле столько же, сколько у опросного листа с "
+              "его ответами: нет шрифта Arial");
+}
+
+// The pages named in a refusal take the noun's form that the number asks for.
+TEST(SavedQuestionnaire, NamesThePagesInTheFormTheirNumberTakes) {
+    const std::pair<std::size_t, const char*> cases[] = {
+        {1, "1 страница"},     {3, "3 страницы"},      {5, "5 страниц"},    {12, "12 страниц"},
+        {14, "14 страниц"},    {21, "21 страница"},    {22, "22 страницы"}, {111, "111 страниц"},
+        {102, "102 страницы"}, {1000, "1000 страниц"},
+    };
+    for (const auto& [pages, text] : cases) {
+        const std::optional<Error> refused = CheckSavedPageCount(pages, 2);
+        ASSERT_TRUE(refused) << pages;
+        EXPECT_TRUE(refused->message.starts_with("в файле " + std::string(text) + ", а "))
+            << refused->message;
+    }
+    EXPECT_FALSE(CheckSavedPageCount(2, 2));
 }
 
 std::string Repeated(std::string_view text, std::size_t times) {

@@ -215,6 +215,26 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
              return path;
          }(),
          "в PDF нет вложенного файла questionnaire.json"},
+        {"two questionnaires merged",
+         [&] {
+             std::string path = (temp / "merged.pdf").string();
+             RunCommand("pdfunite " + ShellQuoted(saved) + " " + ShellQuoted(saved) + " " +
+                        ShellQuoted(path));
+             return path;
+         }(),
+         "в файле 4 страницы, а у опросного листа с его вложенными ответами их 2: файл объединён "
+         "с другим или изменён другой программой"},
+        {"PDF with a password",
+         [&] {
+             std::string path = (temp / "encrypted.pdf").string();
+             RunCommand("qpdf --encrypt user owner 256 -- " + ShellQuoted(saved) + " " +
+                        ShellQuoted(path));
+             return path;
+         }(),
+         "файл защищён паролем"},
+        {"text named .pdf", write("text.pdf", "Опросный лист\n"),
+         "это не опросный лист PDF и не файл ответов JSON"},
+        {"folder", temp.path().string(), "это папка, а открыть можно только файл"},
         {"answers that do not fit", altered, "выбранные варианты дают «ВВГРОН2А10010630У31В00000»"},
         {"a selection the rules refuse",
          write("refused.json", R"({"selections": {"PhaseDistance": "150 mm", "RatedCurrent": 3}})"),

@@ -378,6 +378,8 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
     std::ofstream(path("at-limit.json"), std::ios::binary)
         << std::string(vvgron::kMaxInputBytes - 2, ' ') << "{}";
     const std::string tooLarge = "файл больше 32 МиБ — больше, чем бывает у файла ответов";
+    const std::string folder =
+        "это папка, а открыть можно только файл: укажите опросный лист PDF или файл ответов в ней";
     struct Case {
         const char* name;
         std::string command;
@@ -388,10 +390,9 @@ TEST_F(Renderer, UnreadableInputAndUnwritableOutput) {
         {"missing file", renderer + " '" + (dir_ / "missing.json").string() + "' > /dev/null" + err,
          2, "«" + (dir_ / "missing.json").string() + "»: нет такого файла или папки"},
         {"folder", renderer + " '" + dir_.string() + "' > /dev/null" + err, 2,
-         "не удалось прочитать файл ответов «" + dir_.string() +
-             "»: по этому пути находится папка"},
+         "не удалось прочитать файл ответов «" + dir_.string() + "»: " + folder},
         {"folder on standard input", renderer + " - < '" + dir_.string() + "' > /dev/null" + err, 2,
-         "по этому пути находится папка"},
+         folder},
         // A named pipe would block the open without a writer: the time limit shows the wait.
         {"named pipe", "timeout 10 " + renderer + " " + ShellQuoted(path("pipe.pdf")) + err, 2,
          "«" + path("pipe.pdf") + "»: это именованный канал, а не обычный файл"},
@@ -597,31 +598,53 @@ TEST_F(Renderer, RefusesWhatIsNoSavedQuestionnaire) {
                   0);
         return out;
     };
+    const std::string other = Saved("other.pdf", R"({"organisation": "Другая"})");
+    // The file `name` made by `command` with the file's path after it.
+    const auto made = [&](const std::string& name, const std::string& command) {
+        std::string out = ShellQuoted((dir_ / name).string());
+        const RunResult run = RunCommand(command + " " + out);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        return out;
+    };
+    const std::string rewritten =
+        "в PDF нет вложенного файла questionnaire.json с ответами: вероятно, файл пересохранён "
+        "другой программой (печать в PDF, объединение файлов); откройте файл, сохранённый "
+        "опросным листом";
+    const std::string encrypted =
+        "файл защищён паролем (зашифрован), а опросный лист сохраняется без шифрования: "
+        "откройте незащищённый файл, сохранённый опросным листом";
+    const std::string neither =
+        "это не опросный лист PDF и не файл ответов JSON: файл начинается не с «%PDF-», «{» или "
+        "«[»; откройте PDF, сохранённый опросным листом, или файл ответов";
     struct Case {
         const char* name;
         std::string input;
-        const char* messagePart;
+        std::string messagePart;
     };
     const Case cases[] = {
         {"PDF without the attachment",
-         [&] {
-             std::string out = ShellQuoted((dir_ / "removed.pdf").string());
-             RunCommand("qpdf " + saved + " --remove-attachment=questionnaire.json -- " + out);
-             return out;
-         }(),
-         "в PDF нет вложенного файла questionnaire.json"},
-        {"PDF of another program",
-         [&] {
-             RunCommand("qpdf --empty " + ShellQuoted((dir_ / "empty.pdf").string()));
-             return ShellQuoted((dir_ / "empty.pdf").string());
-         }(),
-         "в PDF нет вложенного файла questionnaire.json"},
+         made("removed.pdf", "qpdf " + saved + " --remove-attachment=questionnaire.json --"),
+         rewritten},
+        {"PDF of another program", made("empty.pdf", "qpdf --empty"), rewritten},
+        {"PDF with a user password", made("user.pdf", "qpdf --encrypt user owner 256 -- " + saved),
+         encrypted},
+        {"PDF with an owner password only",
+         made("owner.pdf", "qpdf --encrypt '' owner 256 -- " + saved), encrypted},
+        {"PDF with a password and object streams",
+         made("user-streams.pdf",
+              "qpdf --object-streams=generate --encrypt user owner 256 -- " + saved),
+         encrypted},
+        {"two questionnaires merged", made("merged.pdf", "pdfunite " + saved + " " + other),
+         "в файле 4 страницы, а у опросного листа с его вложенными ответами их 2: файл "
+         "объединён с другим или изменён другой программой; откройте файл, сохранённый "
+         "опросным листом"},
+        {"a page dropped", made("first-page.pdf", "qpdf " + saved + " --pages . 1 --"),
+         "в файле 1 страница, а у опросного листа с его вложенными ответами их 2"},
+        {"text named .pdf", Write("text.pdf", "Опросный лист заполнен\n"), neither},
+        {"PNG image named .pdf",
+         Write("image.pdf", std::string_view("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), neither},
         {"PDF rewritten with object streams",
-         [&] {
-             std::string out = ShellQuoted((dir_ / "streams.pdf").string());
-             RunCommand("qpdf --object-streams=generate " + saved + " " + out);
-             return out;
-         }(),
+         made("streams.pdf", "qpdf --object-streams=generate " + saved),
          "PDF хранит таблицу ссылок в сжатом потоке (так его пересохраняют другие программы), а "
          "программа читает только PDF с обычной таблицей ссылок"},
         {"PDF cut in half", Write("half.pdf", bytes.substr(0, bytes.size() / 2)),
@@ -718,6 +741,36 @@ TEST_F(Renderer, BatchGoesOnPastABadInput) {
     EXPECT_EQ(plain.out, (dir_ / "good.json").string() + " → " +
                              (dir_ / "out" / "good.pdf").string() +
                              ": ВВГРОН2А10010630У31С00000, ВВ-ГРОН-2-А-10-20/630 У3\n");
+}
+
+// A merged questionnaire and a folder among the inputs are bad input, each named with its
+// reason; nothing is written for them and the batch goes on.
+TEST_F(Renderer, BatchRefusesAMergedFileAndAFolder) {
+    const std::string saved = Saved("saved.pdf", "{}");
+    const fs::path merged = dir_ / "merged.pdf";
+    ASSERT_EQ(
+        RunCommand("pdfunite " + saved + " " + saved + " " + ShellQuoted(merged.string())).status,
+        0);
+    fs::create_directory(dir_ / "folder.pdf");
+    const std::string good = Write("good.json", "{}");
+    const RunResult run =
+        Run(ShellQuoted(merged.string()) + " " + ShellQuoted((dir_ / "folder.pdf").string()) + " " +
+            good + " --out-dir " + ShellQuoted((dir_ / "out").string()));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("vvgron-render: «" + merged.string() +
+                           "»: в файле 4 страницы, а у опросного листа с его вложенными "
+                           "ответами их 2: файл объединён с другим или изменён другой "
+                           "программой; откройте файл, сохранённый опросным листом\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(
+        run.err.find("vvgron-render: не удалось прочитать файл ответов «" +
+                     (dir_ / "folder.pdf").string() + "»: это папка, а открыть можно только файл"),
+        std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "merged.pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "folder.pdf"));
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "good.pdf"));
 }
 
 // A name that is not UTF-8 is kept: its file is written under the same bytes, and its line

@@ -58,7 +58,7 @@ AttachmentReader HandOver(PdfAttachment attachment) {
     return [attachment = std::move(attachment)](std::string_view, const std::string&,
                                                 std::size_t maxBytes) {
         if (attachment.status == PdfAttachment::Status::Found && attachment.data.size() > maxBytes)
-            return PdfAttachment{PdfAttachment::Status::TooLarge, {}, 0};
+            return PdfAttachment{PdfAttachment::Status::TooLarge, {}, 0, 0};
         return attachment;
     };
 }
@@ -185,15 +185,22 @@ public:
         return outcome;
     }
 
-    // As the desktop's open: read, tried on a fresh questionnaire, then applied whole.
-    std::string OpenAnswers(const std::string& text, bool fromPdf) {
+    // As the desktop's open: read, its pages checked against its answers when it came from a
+    // PDF of `pageCount` pages (as PDF.js counts them), tried on a fresh questionnaire, then
+    // applied whole.
+    std::string OpenAnswers(const std::string& text, bool fromPdf, double pageCount) {
         if (text.size() > kMaxInputBytes)
             return InputTooLargeText();
+        const std::size_t pages =
+            pageCount >= 1 && pageCount <= 1e15 ? static_cast<std::size_t>(pageCount) : 0;
         const Result<Answers> answers =
-            fromPdf ? ReadQuestionnaireInput(kPdfHeader,
-                                             HandOver({PdfAttachment::Status::Found, text, 0}))
-                    : ReadQuestionnaireInput(text,
-                                             HandOver({PdfAttachment::Status::Unreadable, {}, 0}));
+            fromPdf
+                ? OpenQuestionnaireInput(kPdfHeader,
+                                         HandOver({PdfAttachment::Status::Found, text, 0, pages}),
+                                         LoadTableMetrics)
+                : OpenQuestionnaireInput(text,
+                                         HandOver({PdfAttachment::Status::Unreadable, {}, 0, 0}),
+                                         LoadTableMetrics);
         if (!answers)
             return answers.error().message;
         const Result<Answers> state = FreshState(answers.value());
@@ -225,6 +232,7 @@ constexpr AttachmentKind kAttachmentKinds[] = {
     {"unknown-encoding", PdfAttachment::Status::UnknownEncoding},
     {"damaged", PdfAttachment::Status::DamagedData},
     {"unreadable", PdfAttachment::Status::Unreadable},
+    {"encrypted", PdfAttachment::Status::Encrypted},
 };
 
 // The desktop's message for what PDF.js found of the answers attachment; an unknown kind is
@@ -236,7 +244,7 @@ std::string AttachmentMessage(const std::string& kind, int count) {
             status = known.status;
     }
     const Result<std::string> read = AttachedAnswers(
-        kPdfHeader, HandOver({status, {}, static_cast<std::size_t>(count < 0 ? 0 : count)}));
+        kPdfHeader, HandOver({status, {}, static_cast<std::size_t>(count < 0 ? 0 : count), 0}));
     return read ? std::string() : read.error().message;
 }
 
@@ -279,8 +287,8 @@ val ExportedSavePdf(WebQuestionnaire& questionnaire) {
 }
 
 std::string ExportedOpenAnswers(WebQuestionnaire& questionnaire, const std::string& text,
-                                bool fromPdf) {
-    return Guarded([&] { return questionnaire.OpenAnswers(text, fromPdf); }, AsError);
+                                bool fromPdf, double pageCount) {
+    return Guarded([&] { return questionnaire.OpenAnswers(text, fromPdf, pageCount); }, AsError);
 }
 
 std::string ExportedAttachmentMessage(const std::string& kind, int count) {

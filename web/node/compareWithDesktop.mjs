@@ -87,7 +87,7 @@ try {
     try {
       const questionnaire = new Module.Questionnaire();
       try {
-        const refused = questionnaire.openAnswers(answers, false);
+        const refused = questionnaire.openAnswers(answers, false, 0);
         if (refused) throw new Error(`ядро WebAssembly не открыло ответы: ${refused}`);
         const saved = questionnaire.savePdf();
         if (!saved.ok) throw new Error(`ядро WebAssembly не сохранило PDF: ${saved.error}`);

@@ -236,8 +236,6 @@ const limitText = () => `${Math.floor(core.maxInputBytes / 2 ** 20)} МиБ`;
 // The message for a refusal of screenPdf.
 function screenedMessage({ reason, embedded }) {
   switch (reason) {
-    case 'encrypted':
-      return 'файл защищён паролем (зашифрован), а программа сохраняет опросный лист без шифрования и зашифрованный PDF не открывает';
     case 'too-large':
       return embedded
         ? core.attachmentMessage('too-large', 1)
@@ -250,7 +248,8 @@ function screenedMessage({ reason, embedded }) {
   }
 }
 
-// The questionnaire.json attached to a PDF, as text, or throws an Error with the user's message.
+// The questionnaire.json attached to a PDF, as text, with the pages that PDF.js counts in the
+// PDF: { text, pageCount }; or throws an Error with the user's message.
 async function attachedAnswers(bytes) {
   const refusal = screenPdf(bytes, core.maxInputBytes);
   if (refusal) throw new Error(screenedMessage(refusal));
@@ -267,7 +266,7 @@ async function attachedAnswers(bytes) {
     document = await task.promise;
   } catch (error) {
     await task.destroy();
-    if (error?.name === 'PasswordException') throw new Error(screenedMessage({ reason: 'encrypted' }));
+    if (error?.name === 'PasswordException') throw new Error(core.attachmentMessage('encrypted', 0));
     throw new Error(core.attachmentMessage('unreadable', 0));
   }
   try {
@@ -278,7 +277,7 @@ async function attachedAnswers(bytes) {
     const content = answers[0].content;
     if (content.length > core.maxInputBytes) throw new Error(core.attachmentMessage('too-large', 1));
     try {
-      return new TextDecoder('utf-8', { fatal: true }).decode(content);
+      return { text: new TextDecoder('utf-8', { fatal: true }).decode(content), pageCount: document.numPages };
     } catch {
       throw new Error(core.attachmentMessage('unreadable', 1));
     }
@@ -308,10 +307,12 @@ async function openFile(file) {
   }
   let text;
   let fromPdf;
+  let pageCount = 0;
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     fromPdf = core.looksLikePdf(bytes);
-    text = fromPdf ? await attachedAnswers(bytes) : new TextDecoder('utf-8').decode(bytes);
+    if (fromPdf) ({ text, pageCount } = await attachedAnswers(bytes));
+    else text = new TextDecoder('utf-8').decode(bytes);
   } catch (error) {
     showMessage(cannotOpen(file, error.message));
     return;
@@ -322,7 +323,7 @@ async function openFile(file) {
     return;
   }
   if (state.modified && !(await askToReplace())) return;
-  const error = questionnaire.openAnswers(text, fromPdf);
+  const error = questionnaire.openAnswers(text, fromPdf, pageCount);
   if (error) showMessage(cannotOpen(file, error));
   refresh();
 }

@@ -145,14 +145,20 @@ const unknownEncodingText = 'вложенный файл questionnaire.json за
 const inputTooLargeText = 'файл больше 32 МиБ — больше, чем бывает у файла ответов или опросного листа';
 const crossReferenceStreamText = 'PDF хранит таблицу ссылок в сжатом потоке (так его пересохраняют другие программы), а программа читает только PDF с обычной таблицей ссылок, как сама их сохраняет';
 const damagedDataText = 'вложенный файл questionnaire.json повреждён: его сжатые данные не распаковываются';
+const rewrittenText = 'в PDF нет вложенного файла questionnaire.json с ответами: вероятно, файл пересохранён другой программой (печать в PDF, объединение файлов); откройте файл, сохранённый опросным листом';
+const encryptedText = 'файл защищён паролем (зашифрован), а опросный лист сохраняется без шифрования: откройте незащищённый файл, сохранённый опросным листом';
+const neitherText = 'это не опросный лист PDF и не файл ответов JSON: файл начинается не с «%PDF-», «{» или «[»; откройте PDF, сохранённый опросным листом, или файл ответов';
+const mergedText = 'в файле 4 страницы, а у опросного листа с его вложенными ответами их 2: файл объединён с другим или изменён другой программой; откройте файл, сохранённый опросным листом';
 
 // Each file that holds no questionnaire or cannot be read is refused with the reason (a string is
 // the whole reason), in bounded memory and time; nothing on the page changes. A file over the
 // limit is refused unread.
 const refused = [
-  ['без вложения.pdf', /нет вложенного файла questionnaire\.json/, () => execFileSync('qpdf', [desktopPdf, '--remove-attachment=questionnaire.json', '--', scratchFile('без вложения.pdf')])],
+  ['без вложения.pdf', rewrittenText, () => execFileSync('qpdf', [desktopPdf, '--remove-attachment=questionnaire.json', '--', scratchFile('без вложения.pdf')])],
+  // Four pages that carry the first questionnaire's answers, which lay out to two.
+  ['объединён.pdf', mergedText, () => execFileSync('pdfunite', [desktopPdf, desktopPdf, scratchFile('объединён.pdf')])],
   ['повреждён.pdf', /повреждён/, () => writeFileSync(scratchFile('повреждён.pdf'), readFileSync(desktopPdf).subarray(0, 600))],
-  ['зашифрован.pdf', /файл защищён паролем/, () => execFileSync('qpdf', ['--encrypt', 'user', 'owner', '256', '--', desktopPdf, scratchFile('зашифрован.pdf')])],
+  ['зашифрован.pdf', encryptedText, () => execFileSync('qpdf', ['--encrypt', 'user', 'owner', '256', '--', desktopPdf, scratchFile('зашифрован.pdf')])],
   // 4 GiB of zeros stored in 4 MiB: inflated whole, it would take the page's memory.
   ['бомба.pdf', /questionnaire\.json больше 32 МиБ/, async () => withAttachment('бомба.pdf', '/FlateDecode', await deflatedZeros(64))],
   // Deflated twice: one inflation is small, the second one is the bomb.
@@ -167,7 +173,8 @@ const refused = [
   // A deflate block of the reserved type 3.
   ['сжатие повреждено.pdf', damagedDataText, () => withAttachment('сжатие повреждено.pdf', '/FlateDecode', Buffer.from([0x78, 0x9c, 0xff, 0xff]))],
   ['не ответы.json', /format/, () => writeFileSync(scratchFile('не ответы.json'), '{"format": "другой", "version": 7}')],
-  ['рисунок.png', /»: \S/, () => writeFileSync(scratchFile('рисунок.png'), Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'))],
+  ['текст.pdf', neitherText, () => writeFileSync(scratchFile('текст.pdf'), 'Опросный лист заполнен\n')],
+  ['рисунок.png', neitherText, () => writeFileSync(scratchFile('рисунок.png'), Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'))],
   ['пустой.json', /»: \S/, () => writeFileSync(scratchFile('пустой.json'), '')],
 ];
 
@@ -185,14 +192,15 @@ const countReads = () => {
 
 async function refusedAlert(page, name) {
   const alert = page.locator('[role=alert]');
-  // A file that reads as text is refused by the core once the user has agreed to replace.
+  // A file that reads as text, or a PDF whose pages do not agree with its answers, is refused
+  // by the core once the user has agreed to replace.
   await page.locator(`dialog[open], [role=alert]:has-text(${JSON.stringify(`«${name}»`)})`).first().waitFor({ timeout: 60000 });
   if (await page.locator('dialog[open]').count()) await page.getByRole('button', { name: 'Да' }).click();
   await alert.filter({ hasText: `«${name}»` }).waitFor();
   return alert.textContent();
 }
 
-test('foreign, damaged, encrypted, oversized and inflating files are refused in the alert and change nothing', async () => {
+test('foreign, merged, damaged, encrypted, oversized and inflating files are refused in the alert and change nothing', async () => {
   const page = await questionnairePage();
   await page.addInitScript(countReads);
   await page.reload();
