@@ -34,10 +34,6 @@ std::string LineAndColumn(std::string_view text, std::size_t byteOffset) {
     return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
 }
 
-std::string Quoted(std::string_view text) {
-    return "«" + std::string(text) + "»";
-}
-
 Error KeyError(std::string_view key, std::string_view what) {
     return Error{"ключ " + Quoted(key) + ": " + std::string(what)};
 }

@@ -265,5 +265,32 @@ TEST(AnswersFormat, RefusesWhatNoAnswersFileHolds) {
     EXPECT_EQ(spaced.value().form.quantity, 3);
 }
 
+// A refusal quotes the text it was given so that what looks like the right text on the
+// screen shows how it differs: a blank at an end, a no-break space, a tab, a zero-width space.
+TEST(AnswersFormat, ARefusalShowsTheInvisibleCharactersOfTheText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a trailing blank", R"({"selections": {"RatedCurrent": "2000 А "}})",
+         "ключ «selections»: у параметра RatedCurrent нет варианта «2000 А⎵»"},
+        {"a no-break space", R"({"clicks": [{"parameter": 1, "option": "2000\u00a0А"}]})",
+         "щелчок №1: у параметра RatedCurrent нет варианта «2000\\u00a0А»"},
+        {"a tab in a key", R"({"quantity\t": 2})", "неизвестный ключ «quantity\\x09»"},
+        {"a leading blank in a parameter", R"({"selections": {" RatedCurrent": 0}})",
+         "ключ «selections»: неизвестный параметр «⎵RatedCurrent»"},
+        {"a zero-width space in the format", R"({"format": "vvgron-\u200bquestionnaire"})",
+         "ключ «format»: неизвестный формат «vvgron-\\u200bquestionnaire», ожидается "
+         "«vvgron-questionnaire»"},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = ParseAnswers(c.text);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().message, c.message) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vvgron

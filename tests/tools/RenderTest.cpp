@@ -293,6 +293,12 @@ TEST_F(Renderer, FailuresAsJson) {
         {"output folder that cannot be made",
          answers + " --json --out-dir " + ShellQuoted(dangling.string()), 1,
          "не удалось создать папку «" + dangling.string() + "»"},
+        // A text of the command line is quoted as the answers' texts are, its blanks shown.
+        {"code with a trailing blank", "--decode 'ВВГРОН2А10010630У31С00000 ' --json", 2,
+         "код для заказа «ВВГРОН2А10010630У31С00000⎵»"},
+        {"missing input with a no-break space",
+         ShellQuoted((dir_ / "a\u00A0b.json").string()) + " --json", 2,
+         "«" + (dir_ / "a\\u00a0b.json").string() + "»"},
     };
     for (const Case& c : cases) {
         const RunResult run = Run(c.args);
@@ -308,7 +314,8 @@ TEST_F(Renderer, FailuresAsJson) {
 
 // Control characters and bytes that are not UTF-8, from the answers, the file names or the
 // command line, reach neither stream raw: plain text shows them as \xHH or \u00HH, JSON escapes
-// them as \u00HH and shows a stray byte as the text \xHH.
+// them as \u00HH and shows a stray byte as the text \xHH. A message quotes its input with them
+// shown already, so JSON carries that text.
 TEST_F(Renderer, ControlCharactersReachNoTerminalRaw) {
     const std::string hostile =
         Write("hostile.json", R"({"designation": "\u001b]0;PWNED\u0007 \u009b x\u007f"})");
@@ -329,12 +336,12 @@ TEST_F(Renderer, ControlCharactersReachNoTerminalRaw) {
         {"designation, JSON", hostile + " --json", 0,
          R"("designation": "\u001b]0;PWNED\u0007 \u009b x\u007f")", ""},
         {"unknown key, plain", hostileKey, 2, "", "«\\x1b]0;PWNED\\x07»"},
-        {"unknown key, JSON", hostileKey + " --json", 2, R"(«\u001b]0;PWNED\u0007»)",
+        {"unknown key, JSON", hostileKey + " --json", 2, R"(«\\x1b]0;PWNED\\x07»)",
          "«\\x1b]0;PWNED\\x07»"},
         {"code, plain", "--decode " + ShellQuoted("В\xff\x1b"), 2, "",
          "код для заказа «В\\xff\\x1b»"},
         {"code, JSON", "--decode " + ShellQuoted("\xff\xc2\x9b") + " --json", 2,
-         R"(код для заказа «\\xff\u009b»)", "код для заказа «\\xff\\u009b»"},
+         R"(код для заказа «\\xff\\u009b»)", "код для заказа «\\xff\\u009b»"},
         {"missing input", missing, 2, "", "m\\x1b]0;T\\x07.json»"},
         {"unknown option", ShellQuoted("--\x1b[2J"), 2, "", "неизвестный параметр «--\\x1b[2J»"},
         {"batch, plain", named + " --out-dir " + out, 0,
