@@ -194,6 +194,16 @@ TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
          R"({"selections": {"RatedCurrent": "1250 А"}, "order_code": "ВВГРОН2А10010630У31С00000"})",
          "в ответах код для заказа «ВВГРОН2А10010630У31С00000», а выбранные варианты дают "
          "«ВВГРОН2А10011250У31С00000»"},
+        {"option texts that the result contradicts",
+         R"({"selections": {"RatedCurrent": 3}, "option_texts": {"RatedCurrent": "630 А"}})",
+         "в ответах у параметра RatedCurrent вариант «630 А» (ключ «option_texts»), а выбранные "
+         "варианты дают «2000 А»"},
+        {"unknown option text in the option texts",
+         R"({"option_texts": {"RatedCurrent": "630 A"}})",
+         "ключ «option_texts»: у параметра RatedCurrent нет варианта «630 A»"},
+        {"quantity twice", "{\"quantity\": 2,\n \"quantity\": 3}",
+         "файл ответов: ключ «quantity» повторяется (строка 2, столбец 2; впервые — строка 1, "
+         "столбец 2)"},
     };
     for (const Case& c : cases) {
         const RunResult run = Render(c.answers);
@@ -493,6 +503,39 @@ TEST_F(Renderer, SavedQuestionnaireReopensToTheSameQuestionnaire) {
         };
         EXPECT_EQ(text(dir_ / "second.pdf"), text(dir_ / "first.pdf"));
         EXPECT_NE(text(dir_ / "first.pdf").find(a.designation), std::string::npos);
+    }
+}
+
+// The renderer's own report, single or a line of a batch, reads back as answers to the same
+// report: its selections by index are applied, its option texts and order code are checked,
+// and what tells of the run (the input, the output, the pages) is passed over.
+TEST_F(Renderer, ItsOwnReportReadsBackAsAnswers) {
+    const char* const answers[] = {
+        "{}",
+        R"({"organisation": "ООО «Северная энергия»", "quantity": 4,
+            "clicks": [{"parameter": "RatedCurrent", "option": "2000 А"},
+                       {"parameter": "Execution", "option": 1},
+                       {"parameter": "MotorDriveVoltage", "option": "AC 230"}]})",
+        R"({"clicks": [{"parameter": "BreakingCurrent", "option": "40 kA"}],
+            "designation": "ВВ-ГРОН особый"})",
+    };
+    const std::string toFolder = " --json --out-dir " + ShellQuoted((dir_ / "out").string());
+    for (const char* typed : answers) {
+        SCOPED_TRACE(typed);
+        const std::string input = Write("typed.json", typed);
+        const RunResult single =
+            Run(input + " --json -o " + ShellQuoted((dir_ / "x.pdf").string()));
+        ASSERT_EQ(single.status, 0) << single.err;
+        const RunResult batch = Run(input + toFolder);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        auto expected = nlohmann::ordered_json::parse(single.out);
+        ASSERT_TRUE(expected.contains("pages"));
+        expected.erase("pages");
+        for (const std::string& report : {single.out, batch.out}) {
+            const RunResult reread = Run(Write("report.json", report) + " --json");
+            ASSERT_EQ(reread.status, 0) << report << reread.err;
+            EXPECT_EQ(nlohmann::ordered_json::parse(reread.out), expected) << report;
+        }
     }
 }
 
