@@ -539,6 +539,36 @@ TEST_F(Renderer, ItsOwnReportReadsBackAsAnswers) {
     }
 }
 
+// Every JSON example of the README is an answers file that renders, to the order code that it
+// states: each is marked so, and the suite takes every one.
+TEST_F(Renderer, EveryJsonExampleOfTheReadmeRenders) {
+    const std::string readme = ReadFile(VVGRON_README);
+    ASSERT_FALSE(readme.empty());
+    const std::string marker = "<!-- answers example -->\n```json\n";
+    const std::string fence = "```json\n";
+    std::size_t examples = 0;
+    for (std::size_t at = readme.find(fence); at != std::string::npos;
+         at = readme.find(fence, at + fence.size())) {
+        const std::size_t start = at + fence.size();
+        const std::size_t end = readme.find("\n```\n", start);
+        ASSERT_NE(end, std::string::npos) << "an unclosed block at byte " << at;
+        const std::string example = readme.substr(start, end + 1 - start);
+        SCOPED_TRACE(example);
+        const bool marked =
+            at >= marker.size() - fence.size() &&
+            readme.compare(at - (marker.size() - fence.size()), marker.size(), marker) == 0;
+        EXPECT_TRUE(marked) << "a JSON block without the answers example marker";
+        ++examples;
+        const RunResult run = Render(example);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto stated = nlohmann::json::parse(example);
+        if (stated.contains("order_code")) {
+            EXPECT_EQ(nlohmann::json::parse(run.out)["order_code"], stated["order_code"]);
+        }
+    }
+    EXPECT_GE(examples, 1u);
+}
+
 // An answers file and a saved questionnaire are told apart by what they hold, not by name.
 TEST_F(Renderer, InputsToldApartByContent) {
     const std::string pdf = Saved("saved.pdf", R"({"clicks": [{"parameter": 1, "option": 6}]})");
