@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Catalogue.h"
@@ -34,10 +35,6 @@ std::string LineAndColumn(std::string_view text, std::size_t byteOffset) {
     return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
 }
 
-std::string Quoted(std::string_view text) {
-    return "«" + std::string(text) + "»";
-}
-
 Error KeyError(std::string_view key, std::string_view what) {
     return Error{"ключ " + Quoted(key) + ": " + std::string(what)};
 }
@@ -54,6 +51,24 @@ std::string Described(const json& value) {
     return Quoted(value.dump());
 }
 
+// The parameter that `name` names: its identifier, or its index 0..23 in decimal digits (as
+// an object's key, which JSON writes as a string, names it). One rule for every key that
+// names a parameter.
+const Parameter* ParameterNamed(std::string_view name) {
+    for (const Parameter& p : ParameterCatalogue) {
+        if (p.identifier == name)
+            return &p;
+    }
+    int index = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, failed] = std::from_chars(name.data(), end, index);
+    // No sign, blank or leading zero: "01" is no index, so that each parameter has one name.
+    const bool canonical = !name.empty() && (name[0] != '0' || name.size() == 1);
+    if (failed != std::errc{} || stop != end || !canonical || index < 0 || index >= kParameterCount)
+        return nullptr;
+    return &ParameterCatalogue[index];
+}
+
 const Parameter* FindParameter(const json& value) {
     if (value.is_number_integer()) {
         const auto index = value.get<long long>();
@@ -61,13 +76,8 @@ const Parameter* FindParameter(const json& value) {
             return nullptr;
         return &ParameterCatalogue[index];
     }
-    if (value.is_string()) {
-        const auto name = value.get<std::string>();
-        for (const Parameter& p : ParameterCatalogue) {
-            if (p.identifier == name)
-                return &p;
-        }
-    }
+    if (value.is_string())
+        return ParameterNamed(value.get_ref<const std::string&>());
     return nullptr;
 }
 
@@ -176,8 +186,18 @@ public:
     bool binary(binary_t&) override { return Scalar(); }
     bool start_object(std::size_t) override { return Open(false); }
     bool key(string_t& name) override {
+        // The reader has just taken the key's closing quote.
+        const std::size_t closingQuote = Reached() - 1;
+        const auto [first, added] = path_.back().keyStarts.try_emplace(name, 0);
+        if (added)
+            first->second = KeyStart(closingQuote);
         path_.back().key = name;
-        return true;
+        if (added)
+            return true;
+        firstKeyAt_ = first->second;
+        stop_ = Stop::DuplicateKey;
+        position_ = KeyStart(closingQuote);
+        return false;
     }
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(true); }
@@ -193,12 +213,14 @@ public:
     }
 
 private:
-    enum class Stop { Syntax, Overflow, TooDeep, TooManyValues };
+    enum class Stop { Syntax, Overflow, TooDeep, TooManyValues, DuplicateKey };
 
     struct Level {
         bool array = false;
         std::size_t index = 0;  // of the next element, in an array
         std::string key;        // the key being read, in an object
+        // Each key read so far in an object, as JSON decodes it, and where it starts.
+        std::unordered_map<std::string, std::size_t> keyStarts;
     };
 
     Error Failure() const {
@@ -216,15 +238,36 @@ private:
                 // A number's end is known only one character later: the place is the path alone.
                 return Error{Location() + "в файле больше " + std::to_string(kMaxAnswersValues) +
                              " значений — больше, чем бывает в файле ответов"};
+            case Stop::DuplicateKey:
+                // The object's own place; its key being read is the one repeated.
+                return Error{Location(path_.size() - 1) + "ключ " + Quoted(path_.back().key) +
+                             " повторяется (" + LineAndColumn(text_, position_) + "; впервые — " +
+                             LineAndColumn(text_, firstKeyAt_) +
+                             "): неясно, какое из значений взять"};
         }
         return Error{"файл ответов не является корректным JSON" + where};
+    }
+
+    std::size_t Reached() const { return static_cast<std::size_t>(reached_ - text_.data()); }
+
+    // Where the key whose closing quote is at `closingQuote` opens: at the nearest quote before
+    // it that no backslash escapes, as no key holds a quote unescaped.
+    std::size_t KeyStart(std::size_t closingQuote) const {
+        for (std::size_t at = closingQuote; at-- > 0;) {
+            if (text_[at] != '"')
+                continue;
+            std::size_t backslashes = 0;
+            while (backslashes < at && text_[at - 1 - backslashes] == '\\') ++backslashes;
+            if (backslashes % 2 == 0)
+                return at;
+        }
+        return 0;
     }
 
     // Stops the reader at what it has just read, for the reason given.
     bool Refuse(Stop reason) {
         stop_ = reason;
-        position_ = static_cast<std::size_t>(reached_ - text_.data());
-        position_ = position_ == 0 ? 0 : position_ - 1;
+        position_ = Reached() == 0 ? 0 : Reached() - 1;
         return false;
     }
     bool Counted() { return ++values_ <= kMaxAnswersValues || Refuse(Stop::TooManyValues); }
@@ -239,7 +282,7 @@ private:
             return false;
         if (path_.size() >= static_cast<std::size_t>(kMaxAnswersNesting))
             return Refuse(Stop::TooDeep);
-        path_.push_back(Level{array, 0, {}});
+        path_.push_back(Level{array, 0, {}, {}});
         return true;
     }
     bool Close() {
@@ -252,14 +295,16 @@ private:
             ++path_.back().index;
     }
 
-    // "щелчок №2: ключ «option»: " for the value being read when the reader stopped.
-    std::string Location() const {
-        if (path_.empty())
+    // "щелчок №2: ключ «option»: " for the value being read when the reader stopped, or, of
+    // the first `depth` levels only, for the object or array that they lead to.
+    std::string Location() const { return Location(path_.size()); }
+    std::string Location(std::size_t depth) const {
+        if (depth == 0)
             return "файл ответов: ";
         std::string out;
-        for (std::size_t i = 0; i < path_.size(); ++i) {
+        for (std::size_t i = 0; i < depth; ++i) {
             const Level& level = path_[i];
-            const bool clicks = i == 0 && level.key == "clicks" && path_.size() > 1;
+            const bool clicks = i == 0 && level.key == "clicks" && depth > 1;
             if (clicks)
                 continue;
             if (level.array) {
@@ -279,37 +324,53 @@ private:
     std::size_t values_ = 0;
     Stop stop_ = Stop::Syntax;
     std::size_t position_ = 0;
+    std::size_t firstKeyAt_ = 0;  // where the repeated key first stood
     std::string token_;
 };
 
-// {"Identifier": option text or index, ...}, sorted into catalogue order.
-std::optional<Error> ReadSelections(const json& value, std::vector<AnswerClick>& selections) {
+// {parameter (identifier or index): option text or index, ...} under `key`, sorted into
+// catalogue order; a parameter named twice (by its identifier and its index) is refused.
+std::optional<Error> ReadOptionsByParameter(std::string_view key, const json& value,
+                                            std::vector<AnswerClick>& options) {
     if (!value.is_object())
-        return KeyError("selections", "ожидается объект");
-    for (const auto& [identifier, option] : value.items()) {
-        const std::string where = "ключ «selections»: ";
-        const Parameter* parameter = FindParameter(json(identifier));
+        return KeyError(key, "ожидается объект");
+    const auto refused = [key](std::initializer_list<std::string_view> parts) {
+        std::string message = "ключ " + Quoted(key) + ": ";
+        for (const std::string_view part : parts) message += part;
+        return Error{std::move(message)};
+    };
+    std::array<std::optional<std::string>, kParameterCount> namedAs;
+    for (const auto& [name, option] : value.items()) {
+        const Parameter* parameter = ParameterNamed(name);
         if (parameter == nullptr)
-            return Error{where + "неизвестный параметр " + Quoted(identifier)};
-        if (!option.is_string() && !option.is_number_integer()) {
-            std::string message = where + "вариант параметра ";
-            message += identifier;
-            message += " должен быть текстом или номером";
-            return Error{std::move(message)};
+            return refused({"неизвестный параметр ", Quoted(name)});
+        const std::string_view identifier = parameter->identifier;
+        if (const std::optional<std::string>& earlier = namedAs[parameter->index]) {
+            return refused({"параметр ", identifier, " назван дважды: ", Quoted(*earlier), " и ",
+                            Quoted(name)});
         }
+        namedAs[parameter->index] = name;
+        if (!option.is_string() && !option.is_number_integer())
+            return refused({"вариант параметра ", identifier, " должен быть текстом или номером"});
         const std::optional<int> index = FindOption(*parameter, option);
-        if (!index) {
-            std::string message = where + "у параметра ";
-            message += identifier;
-            message += " нет варианта ";
-            message += Described(option);
-            return Error{std::move(message)};
-        }
-        selections.push_back({parameter->index, *index});
+        if (!index)
+            return refused({"у параметра ", identifier, " нет варианта ", Described(option)});
+        options.push_back({parameter->index, *index});
     }
-    std::sort(selections.begin(), selections.end(),
+    std::sort(options.begin(), options.end(),
               [](const AnswerClick& a, const AnswerClick& b) { return a.parameter < b.parameter; });
     return std::nullopt;
+}
+
+// What the renderer's --json report holds besides the answers: the file read and the file
+// written, and its page count. They tell of that run, not of the questionnaire, so a report
+// read back as answers passes over them.
+constexpr std::string_view kReportOnlyKeys[] = {"pages", "input", "input_bytes", "output",
+                                                "output_bytes"};
+
+bool IsReportOnlyKey(std::string_view key) {
+    return std::find(std::begin(kReportOnlyKeys), std::end(kReportOnlyKeys), key) !=
+           std::end(kReportOnlyKeys);
 }
 
 std::optional<Error> ReadFormat(const json& value) {
@@ -398,7 +459,9 @@ Result<Answers> ParseAnswers(std::string_view text) {
         } else if (key == "version") {
             error = ReadVersion(value);
         } else if (key == "selections") {
-            error = ReadSelections(value, answers.selections);
+            error = ReadOptionsByParameter(key, value, answers.selections);
+        } else if (key == "option_texts") {
+            error = ReadOptionsByParameter(key, value, answers.statedOptions);
         } else if (key == "clicks") {
             if (!value.is_array()) {
                 error = KeyError(key, "ожидается массив");
@@ -407,7 +470,7 @@ Result<Answers> ParseAnswers(std::string_view text) {
                     error = ReadClick(value[i], i + 1, answers.clicks.emplace_back());
                 }
             }
-        } else {
+        } else if (!IsReportOnlyKey(key)) {
             error = Error{"неизвестный ключ " + Quoted(key)};
         }
         if (error)
@@ -503,6 +566,17 @@ std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questio
         if (auto error =
                 Click(answers.clicks[i], "щелчок №" + std::to_string(i + 1), questionnaire))
             return error;
+    }
+    for (const AnswerClick& stated : answers.statedOptions) {
+        const Parameter& parameter = ParameterCatalogue[stated.parameter];
+        const int checked = questionnaire.List(stated.parameter).CheckedIndex();
+        if (checked != stated.option) {
+            return Error{"в ответах у параметра " + std::string(parameter.identifier) +
+                         " вариант " + Quoted(parameter.options[stated.option]) +
+                         " (ключ «option_texts»), а выбранные варианты дают " +
+                         Quoted(parameter.options[checked]) +
+                         ": ответы не подходят к этому каталогу или были изменены"};
+        }
     }
     const std::string& wanted = answers.form.orderCode;
     const std::string& composed = questionnaire.Fields().orderCode;

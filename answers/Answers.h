@@ -41,6 +41,9 @@ struct Answers {
     std::array<bool, kFormFields.size()> given{};
     std::vector<AnswerClick> selections;  // at most one per parameter, in catalogue order
     std::vector<AnswerClick> clicks;
+    // The option that each of these parameters must end with ("option_texts" of the renderer's
+    // report), at most one per parameter, in catalogue order; checked, never applied.
+    std::vector<AnswerClick> statedOptions;
 
     bool Given(FormField field) const { return given[static_cast<std::size_t>(field)]; }
     // Sets a text field and marks it given. Precondition: `field` is a text field.
@@ -50,14 +53,18 @@ struct Answers {
     bool operator==(const Answers&) const = default;
 };
 
-// Parses an answers file. Every key is optional; unknown keys, wrong types, unknown
-// parameters or options, line breaks in single-line fields, texts longer than their field's
-// limit (kFormFields, counted by FieldTextLength), quantities outside 1..999999, a
-// "format" other than kAnswersFormat and a "version" other than 1..kAnswersVersion are errors
-// whose message says where (line and column for malformed JSON). So are nesting deeper than
-// kMaxAnswersNesting, more than kMaxAnswersValues values and any byte after the value but
-// white space; these are refused before any value is built, in time and memory linear in the
-// text's length.
+// Parses an answers file, or the renderer's --json report of one: its "option_texts" are read
+// into statedOptions, and the keys that tell of the run ("pages", "input", "output" and their
+// "_bytes") are passed over. A parameter is named by its identifier or its index, in
+// "selections" and "option_texts" as in "clicks". Every key is optional; unknown keys, wrong
+// types, unknown parameters or options, a parameter named twice, line breaks in single-line
+// fields, texts longer than their field's limit (kFormFields, counted by FieldTextLength),
+// quantities outside 1..999999, a "format" other than kAnswersFormat and a "version" other
+// than 1..kAnswersVersion are errors whose message says where (line and column for malformed
+// JSON) and quotes texts of the file with Quoted. So are a key repeated in one object (naming
+// the key and both places), nesting deeper than kMaxAnswersNesting, more than
+// kMaxAnswersValues values and any byte after the value but white space; these are refused
+// before any value is built, in time and memory linear in the text's length.
 Result<Answers> ParseAnswers(std::string_view json);
 
 // The answers that reopen a questionnaire as it stands: its form as it is (the memo's text
@@ -73,8 +80,9 @@ std::string SerialiseAnswers(const Answers& answers);
 // Applies the answers to a questionnaire as the user would: each selection, in catalogue
 // order, and then each click makes the option current and reports the click; then the texts
 // are typed, the designation last, and the quantity set. A selection or click on an option
-// that is unavailable at that moment, and an order code other than the one the state
-// composes, are errors naming them; what was applied before stays applied.
+// that is unavailable at that moment, a stated option other than the one the state holds,
+// and an order code other than the one the state composes, are errors naming them; what was
+// applied before stays applied.
 std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire);
 
 // The whole state that `answers` give a fresh questionnaire: every selection, the texts and

@@ -109,10 +109,6 @@ constexpr std::array<OrderCodePart, 13> kLayout{{
 
 static_assert(kLayout.back().last() == kOrderCodeLength);
 
-std::string Quoted(std::string_view text) {
-    return "«" + std::string(text) + "»";
-}
-
 std::string PositionText(int position) {
     return "позиция " + std::to_string(position);
 }

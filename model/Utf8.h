@@ -75,4 +75,16 @@ std::size_t Utf16Length(std::string_view text);
 // every other byte must be equal.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// `text` as a message shows what the user gave, so that two texts that look alike on the
+// screen look different in the message: a blank (U+0020) that leads or trails as «⎵»; a C0
+// control (a tab or a line break included) and DEL as \xHH; a C1 control as \u00HH; a space
+// other than U+0020 (U+00A0, U+2009, ...) and a format character (U+200B, U+FEFF, U+00AD,
+// bidirectional marks, ...) as \uHHHH, or \UHHHHHHHH beyond U+FFFF; hex digits lower-case.
+// Every other character, and each byte that is not part of valid UTF-8, stays as it is.
+std::string WithInvisiblesShown(std::string_view text);
+
+// «text», its invisible characters shown by WithInvisiblesShown: how a message quotes a text
+// of the input.
+std::string Quoted(std::string_view text);
+
 }  // namespace vvgron

@@ -47,7 +47,7 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
     if (!bytes) {
         outcome.status = kExitBadInput;
         outcome.message =
-            "не удалось прочитать файл ответов «" + input + "»: " + bytes.error().message;
+            "не удалось прочитать файл ответов " + Quoted(input) + ": " + bytes.error().message;
         outcome.namesInput = true;
         return outcome;
     }
@@ -103,7 +103,7 @@ std::optional<Error> MakeOutputFolder(const std::string& outDir) {
     fs::create_directories(outDir, failed);
     if (!failed)
         return std::nullopt;
-    const std::string prefix = "не удалось создать папку «" + outDir + "»: ";
+    const std::string prefix = "не удалось создать папку " + Quoted(outDir) + ": ";
     // The system says only "exists" for a link to nothing or a file where a folder should be.
     fs::path part;
     for (const fs::path& element : fs::path(outDir)) {
@@ -112,12 +112,12 @@ std::optional<Error> MakeOutputFolder(const std::string& outDir) {
         const fs::file_status target = fs::status(part, unknown);
         if (fs::is_symlink(fs::symlink_status(part, unknown)) &&
             target.type() == fs::file_type::not_found) {
-            return Error{prefix + "«" + part.string() +
-                         "» — символическая ссылка на несуществующую папку «" +
-                         fs::read_symlink(part, unknown).string() + "»"};
+            return Error{prefix + Quoted(part.string()) +
+                         " — символическая ссылка на несуществующую папку " +
+                         Quoted(fs::read_symlink(part, unknown).string())};
         }
         if (fs::exists(target) && !fs::is_directory(target))
-            return Error{prefix + "«" + part.string() + "» — не папка"};
+            return Error{prefix + Quoted(part.string()) + " — не папка"};
     }
     return Error{prefix + SystemReason(failed.value())};
 }
@@ -145,7 +145,7 @@ BatchOutcome RenderBatch(std::span<const std::string> inputs, const std::string&
             outcome.message = "в пакете стандартный ввод не даёт имени файла PDF";
         } else if (const auto [at, fresh] = writers.emplace(output, inputs[i]); !fresh) {
             outcome.status = kExitBadInput;
-            outcome.message = "файл «" + output + "» уже пишется для «" + at->second + "»";
+            outcome.message = "файл " + Quoted(output) + " уже пишется для " + Quoted(at->second);
         } else {
             outcome = RenderInput(inputs[i], output, loadMetrics, &pending);
         }

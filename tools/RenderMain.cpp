@@ -112,8 +112,8 @@ std::optional<vvgron::Error> CheckedCombination(const Options& options) {
     if (options.outDir && !options.outputPath.empty())
         return vvgron::Error{"«-o» и «--out-dir» не указывают вместе"};
     if (!options.outDir && options.inputs.size() > 1)
-        return vvgron::Error{"лишний аргумент «" + options.inputs[1] +
-                             "»; несколько входов пишутся с «--out-dir»"};
+        return vvgron::Error{"лишний аргумент " + vvgron::Quoted(options.inputs[1]) +
+                             "; несколько входов пишутся с «--out-dir»"};
     return std::nullopt;
 }
 
@@ -182,7 +182,7 @@ std::optional<vvgron::Error> ParseArguments(int argc, char** argv, Options& opti
         }
         const OptionRow* row = FindOption(arg);
         if (row == nullptr) {
-            NoteMistake(wrong, "неизвестный параметр «" + std::string(arg) + "»");
+            NoteMistake(wrong, "неизвестный параметр " + vvgron::Quoted(arg));
             continue;
         }
         bool& givenBefore = given[row - kOptionRows];
@@ -258,7 +258,8 @@ int UsageFailed(const std::string& message, bool json) {
 int Decode(const std::string& code, bool json) {
     const auto decoded = vvgron::DecodeProducibleOrderCode(code);
     if (!decoded)
-        return Failed(kExitBadInput, "код для заказа «" + code + "»: " + decoded.error().message,
+        return Failed(kExitBadInput,
+                      "код для заказа " + vvgron::Quoted(code) + ": " + decoded.error().message,
                       json);
     if (json) {
         std::cout << vvgron::JsonText(vvgron::DecodedJson(code, decoded.value()), 2) << "\n";
@@ -301,8 +302,9 @@ int Batch(const Options& options) {
         const std::string& input = options.inputs[index];
         progress.Clear();
         if (outcome.status != 0)
-            Fail(outcome.status,
-                 outcome.namesInput ? outcome.message : "«" + input + "»: " + outcome.message);
+            Fail(outcome.status, outcome.namesInput
+                                     ? outcome.message
+                                     : vvgron::Quoted(input) + ": " + outcome.message);
         ReportedChoices(outcome, input);
         if (options.json) {
             nlohmann::ordered_json line;

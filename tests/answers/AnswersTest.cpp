@@ -265,5 +265,140 @@ TEST(AnswersFormat, RefusesWhatNoAnswersFileHolds) {
     EXPECT_EQ(spaced.value().form.quantity, 3);
 }
 
+// A key given twice in one object, at any depth, is refused naming the key and both places,
+// rather than the later value silently winning; keys compare as JSON decodes them.
+TEST(AnswersFormat, ARepeatedKeyIsRefusedNamingItAndBothPlaces) {
+    const std::string unclear = "): неясно, какое из значений взять";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the quantity on two lines", "{\n  \"quantity\": 2,\n  \"quantity\": 3\n}",
+         "файл ответов: ключ «quantity» повторяется (строка 3, столбец 3; впервые — строка 2, "
+         "столбец 3" +
+             unclear},
+        {"a key twice in a click", R"({"clicks": [{"parameter": 0, "option": 0, "option": 0}]})",
+         "щелчок №1: ключ «option» повторяется (строка 1, столбец 43; впервые — строка 1, "
+         "столбец 30" +
+             unclear},
+        {"the same key written with an escape", R"({"note": "a", "n\u006fte": "b"})",
+         "файл ответов: ключ «note» повторяется (строка 1, столбец 15; впервые — строка 1, "
+         "столбец 2" +
+             unclear},
+        {"a parameter twice in the selections",
+         R"({"selections": {"RatedCurrent": 1, "RatedCurrent": 2}})",
+         "ключ «selections»: ключ «RatedCurrent» повторяется (строка 1, столбец 36; впервые — "
+         "строка 1, столбец 17" +
+             unclear},
+        {"a key that holds an escaped quote", R"({"a\"": 1, "a\"": 2})",
+         "файл ответов: ключ «a\"» повторяется (строка 1, столбец 12; впервые — строка 1, "
+         "столбец 2" +
+             unclear},
+        {"inside a key that is read past", R"({"pages": {"a": 1, "a": 2}})",
+         "ключ «pages»: ключ «a» повторяется (строка 1, столбец 20; впервые — строка 1, "
+         "столбец 12" +
+             unclear},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = ParseAnswers(c.text);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().message, c.message) << c.name;
+    }
+}
+
+// Every key that names a parameter takes its identifier or its index 0–23, by one rule: the
+// clicks, the selections and the stated option texts alike.
+TEST(AnswersFormat, AParameterByIdentifierOrIndexWhereverOneIsNamed) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<AnswerClick> selections;
+        std::vector<AnswerClick> clicks;
+        std::vector<AnswerClick> statedOptions;
+    };
+    const Case cases[] = {
+        {"selection by identifier",
+         R"({"selections": {"RatedCurrent": "2000 А"}})",
+         {{RatedCurrent, 3}},
+         {},
+         {}},
+        {"selection by index",
+         R"({"selections": {"1": "2000 А", "23": 1, "0": 0}})",
+         {{RatedVoltage, 0}, {RatedCurrent, 3}, {SparePartsKit, 1}},
+         {},
+         {}},
+        {"click by an index in digits",
+         R"({"clicks": [{"parameter": "4", "option": 1}]})",
+         {},
+         {{Execution, 1}},
+         {}},
+        {"stated option by index",
+         R"j({"option_texts": {"4": "выкатное (с тележкой)"}})j",
+         {},
+         {},
+         {{Execution, 1}}},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = ParseAnswers(c.text);
+        ASSERT_TRUE(read) << c.name << ": " << read.error().message;
+        EXPECT_EQ(read.value().selections, c.selections) << c.name;
+        EXPECT_EQ(read.value().clicks, c.clicks) << c.name;
+        EXPECT_EQ(read.value().statedOptions, c.statedOptions) << c.name;
+    }
+
+    struct Refusal {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"an index beyond the catalogue", R"({"selections": {"24": 0}})",
+         "ключ «selections»: неизвестный параметр «24»"},
+        {"a leading zero", R"({"selections": {"01": 0}})",
+         "ключ «selections»: неизвестный параметр «01»"},
+        {"a sign", R"({"clicks": [{"parameter": "+1", "option": 0}]})",
+         "щелчок №1: неизвестный параметр «+1»"},
+        {"a parameter by identifier and by index",
+         R"({"selections": {"RatedCurrent": "2000 А", "1": "630 А"}})",
+         "ключ «selections»: параметр RatedCurrent назван дважды: «1» и «RatedCurrent»"},
+        {"a stated option twice", R"({"option_texts": {"Execution": 0, "4": 0}})",
+         "ключ «option_texts»: параметр Execution назван дважды: «4» и «Execution»"},
+    };
+    for (const Refusal& r : refusals) {
+        const Result<Answers> read = ParseAnswers(r.text);
+        ASSERT_FALSE(read) << r.name;
+        EXPECT_EQ(read.error().message, r.message) << r.name;
+    }
+}
+
+// A refusal quotes the text it was given so that what looks like the right text on the
+// screen shows how it differs: a blank at an end, a no-break space, a tab, a zero-width space.
+TEST(AnswersFormat, ARefusalShowsTheInvisibleCharactersOfTheText) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a trailing blank", R"({"selections": {"RatedCurrent": "2000 А "}})",
+         "ключ «selections»: у параметра RatedCurrent нет варианта «2000 А⎵»"},
+        {"a no-break space", R"({"clicks": [{"parameter": 1, "option": "2000\u00a0А"}]})",
+         "щелчок №1: у параметра RatedCurrent нет варианта «2000\\u00a0А»"},
+        {"a tab in a key", R"({"quantity\t": 2})", "неизвестный ключ «quantity\\x09»"},
+        {"a leading blank in a parameter", R"({"selections": {" RatedCurrent": 0}})",
+         "ключ «selections»: неизвестный параметр «⎵RatedCurrent»"},
+        {"a zero-width space in the format", R"({"format": "vvgron-\u200bquestionnaire"})",
+         "ключ «format»: неизвестный формат «vvgron-\\u200bquestionnaire», ожидается "
+         "«vvgron-questionnaire»"},
+    };
+    for (const Case& c : cases) {
+        const Result<Answers> read = ParseAnswers(c.text);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().message, c.message) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vvgron

@@ -188,15 +188,20 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
         std::ofstream(path, std::ios::binary) << content;
         return path;
     };
-    const std::string altered = (temp / "altered.pdf").string();
-    const std::string attachment =
-        write("altered.json",
-              R"({"order_code": "ВВГРОН2А10010630У31С00000", "selections": {"Execution": 1}})");
-    RunCommand("qpdf " + ShellQuoted(saved) + " --add-attachment " + ShellQuoted(attachment) +
-               " --key=questionnaire.json --replace -- " + ShellQuoted(altered));
+    // The saved questionnaire with its attachment replaced by `answers`.
+    const auto attaching = [&](const char* name, std::string_view answers) {
+        std::string pdf = (temp / name).string();
+        const std::string attachment = write("attachment.json", answers);
+        RunCommand("qpdf " + ShellQuoted(saved) + " --add-attachment " + ShellQuoted(attachment) +
+                   " --key=questionnaire.json --replace -- " + ShellQuoted(pdf));
+        return pdf;
+    };
+    const std::string altered =
+        attaching("altered.pdf",
+                  R"({"order_code": "ВВГРОН2А10010630У31С00000", "selections": {"Execution": 1}})");
     // Whatever the reader calls a file that is neither a PDF nor an answers file, the box
     // shows its words as they come.
-    const std::string text = write("text.pdf", "Это просто текст, а не опросный лист.\n");
+    const std::string text = write("note.pdf", "Это просто текст, а не опросный лист.\n");
     const std::string textReason =
         ReadQuestionnaireInput(ReadFile(text), ReadPdfAttachment).error().message;
     struct Case {
@@ -236,6 +241,10 @@ TEST_F(OpenQuestionnaire, AFileThatCannotBeOpenedChangesNothing) {
          "это не опросный лист PDF и не файл ответов JSON"},
         {"folder", temp.path().string(), "это папка, а открыть можно только файл"},
         {"answers that do not fit", altered, "выбранные варианты дают «ВВГРОН2А10010630У31В00000»"},
+        {"a key twice in the attachment",
+         attaching("twice.pdf", "{\"quantity\": 2,\n\"quantity\": 3}"),
+         "вложенный файл questionnaire.json: файл ответов: ключ «quantity» повторяется (строка 2, "
+         "столбец 1; впервые — строка 1, столбец 2)"},
         {"a selection the rules refuse",
          write("refused.json", R"({"selections": {"PhaseDistance": "150 mm", "RatedCurrent": 3}})"),
          "выбор «PhaseDistance»"},

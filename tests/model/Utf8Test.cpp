@@ -29,5 +29,33 @@ TEST(Utf16Length, CountsAsQtCountsAField) {
     for (const Case& c : cases) EXPECT_EQ(Utf16Length(c.text), c.units) << c.name;
 }
 
+// What a message shows of a text: whatever a screen shows as nothing or as an ordinary blank
+// is written out; the rest stays as it is.
+TEST(WithInvisiblesShown, WritesOutWhatAScreenDoesNotShow) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"ordinary text", "2000 А, Ёлка 😀 \\ /", "2000 А, Ёлка 😀 \\ /"},
+        {"blanks that lead and trail", "  2000 А ", "⎵⎵2000 А⎵"},
+        {"only blanks", "   ", "⎵⎵⎵"},
+        {"blanks inside stay", "a  b", "a  b"},
+        {"a no-break space", "2000\u00A0А", "2000\\u00a0А"},
+        {"a tab and a line break", "a\tb\n", "a\\x09b\\x0a"},
+        {"DEL and a C1 control", "a\x7F\u0085", "a\\x7f\\u0085"},
+        {"a blank inside a tab's run stays", " \t ", "⎵\\x09⎵"},
+        {"format characters", "\uFEFFa\u200Bb\u00AD\u202E", "\\ufeffa\\u200bb\\u00ad\\u202e"},
+        {"other spaces", "\u2009\u202F\u3000\u2028", "\\u2009\\u202f\\u3000\\u2028"},
+        {"a format character beyond U+FFFF", "a\U000E0041", "a\\U000e0041"},
+        {"the edges of the ranges stay", "\u00A1\u2010\u2065\uFFFC", "\u00A1\u2010\u2065\uFFFC"},
+        {"a byte that is not UTF-8 stays", "a\xFF", "a\xFF"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithInvisiblesShown(c.text), c.shown) << c.name;
+    EXPECT_EQ(Quoted("2000 А "), "«2000 А⎵»");
+}
+
 }  // namespace
 }  // namespace vvgron

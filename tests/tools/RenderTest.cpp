@@ -194,6 +194,16 @@ TEST_F(Renderer, BadInputIsRefusedWithAMessage) {
          R"({"selections": {"RatedCurrent": "1250 А"}, "order_code": "ВВГРОН2А10010630У31С00000"})",
          "в ответах код для заказа «ВВГРОН2А10010630У31С00000», а выбранные варианты дают "
          "«ВВГРОН2А10011250У31С00000»"},
+        {"option texts that the result contradicts",
+         R"({"selections": {"RatedCurrent": 3}, "option_texts": {"RatedCurrent": "630 А"}})",
+         "в ответах у параметра RatedCurrent вариант «630 А» (ключ «option_texts»), а выбранные "
+         "варианты дают «2000 А»"},
+        {"unknown option text in the option texts",
+         R"({"option_texts": {"RatedCurrent": "630 A"}})",
+         "ключ «option_texts»: у параметра RatedCurrent нет варианта «630 A»"},
+        {"quantity twice", "{\"quantity\": 2,\n \"quantity\": 3}",
+         "файл ответов: ключ «quantity» повторяется (строка 2, столбец 2; впервые — строка 1, "
+         "столбец 2)"},
     };
     for (const Case& c : cases) {
         const RunResult run = Render(c.answers);
@@ -293,6 +303,12 @@ TEST_F(Renderer, FailuresAsJson) {
         {"output folder that cannot be made",
          answers + " --json --out-dir " + ShellQuoted(dangling.string()), 1,
          "не удалось создать папку «" + dangling.string() + "»"},
+        // A text of the command line is quoted as the answers' texts are, its blanks shown.
+        {"code with a trailing blank", "--decode 'ВВГРОН2А10010630У31С00000 ' --json", 2,
+         "код для заказа «ВВГРОН2А10010630У31С00000⎵»"},
+        {"missing input with a no-break space",
+         ShellQuoted((dir_ / "a\u00A0b.json").string()) + " --json", 2,
+         "«" + (dir_ / "a\\u00a0b.json").string() + "»"},
     };
     for (const Case& c : cases) {
         const RunResult run = Run(c.args);
@@ -308,7 +324,8 @@ TEST_F(Renderer, FailuresAsJson) {
 
 // Control characters and bytes that are not UTF-8, from the answers, the file names or the
 // command line, reach neither stream raw: plain text shows them as \xHH or \u00HH, JSON escapes
-// them as \u00HH and shows a stray byte as the text \xHH.
+// them as \u00HH and shows a stray byte as the text \xHH. A message quotes its input with them
+// shown already, so JSON carries that text.
 TEST_F(Renderer, ControlCharactersReachNoTerminalRaw) {
     const std::string hostile =
         Write("hostile.json", R"({"designation": "\u001b]0;PWNED\u0007 \u009b x\u007f"})");
@@ -329,12 +346,12 @@ TEST_F(Renderer, ControlCharactersReachNoTerminalRaw) {
         {"designation, JSON", hostile + " --json", 0,
          R"("designation": "\u001b]0;PWNED\u0007 \u009b x\u007f")", ""},
         {"unknown key, plain", hostileKey, 2, "", "«\\x1b]0;PWNED\\x07»"},
-        {"unknown key, JSON", hostileKey + " --json", 2, R"(«\u001b]0;PWNED\u0007»)",
+        {"unknown key, JSON", hostileKey + " --json", 2, R"(«\\x1b]0;PWNED\\x07»)",
          "«\\x1b]0;PWNED\\x07»"},
         {"code, plain", "--decode " + ShellQuoted("В\xff\x1b"), 2, "",
          "код для заказа «В\\xff\\x1b»"},
         {"code, JSON", "--decode " + ShellQuoted("\xff\xc2\x9b") + " --json", 2,
-         R"(код для заказа «\\xff\u009b»)", "код для заказа «\\xff\\u009b»"},
+         R"(код для заказа «\\xff\\u009b»)", "код для заказа «\\xff\\u009b»"},
         {"missing input", missing, 2, "", "m\\x1b]0;T\\x07.json»"},
         {"unknown option", ShellQuoted("--\x1b[2J"), 2, "", "неизвестный параметр «--\\x1b[2J»"},
         {"batch, plain", named + " --out-dir " + out, 0,
@@ -568,6 +585,69 @@ TEST_F(Renderer, OrderCodeAloneRefusedAsTheDecoderRefusesIt) {
         EXPECT_NE(FirstMessage(run.err).find(": позиция "), std::string::npos) << run.err;
         EXPECT_EQ(ReadFile(dir_ / "kept.pdf"), "earlier");
     }
+}
+
+// The renderer's own report, single or a line of a batch, reads back as answers to the same
+// report: its selections by index are applied, its option texts and order code are checked,
+// and what tells of the run (the input, the output, the pages) is passed over.
+TEST_F(Renderer, ItsOwnReportReadsBackAsAnswers) {
+    const char* const answers[] = {
+        "{}",
+        R"({"organisation": "ООО «Северная энергия»", "quantity": 4,
+            "clicks": [{"parameter": "RatedCurrent", "option": "2000 А"},
+                       {"parameter": "Execution", "option": 1},
+                       {"parameter": "MotorDriveVoltage", "option": "AC 230"}]})",
+        R"({"clicks": [{"parameter": "BreakingCurrent", "option": "40 kA"}],
+            "designation": "ВВ-ГРОН особый"})",
+    };
+    const std::string toFolder = " --json --out-dir " + ShellQuoted((dir_ / "out").string());
+    for (const char* typed : answers) {
+        SCOPED_TRACE(typed);
+        const std::string input = Write("typed.json", typed);
+        const RunResult single =
+            Run(input + " --json -o " + ShellQuoted((dir_ / "x.pdf").string()));
+        ASSERT_EQ(single.status, 0) << single.err;
+        const RunResult batch = Run(input + toFolder);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        auto expected = nlohmann::ordered_json::parse(single.out);
+        ASSERT_TRUE(expected.contains("pages"));
+        expected.erase("pages");
+        for (const std::string& report : {single.out, batch.out}) {
+            const RunResult reread = Run(Write("report.json", report) + " --json");
+            ASSERT_EQ(reread.status, 0) << report << reread.err;
+            EXPECT_EQ(nlohmann::ordered_json::parse(reread.out), expected) << report;
+        }
+    }
+}
+
+// Every JSON example of the README is an answers file that renders, to the order code that it
+// states: each is marked so, and the suite takes every one.
+TEST_F(Renderer, EveryJsonExampleOfTheReadmeRenders) {
+    const std::string readme = ReadFile(VVGRON_README);
+    ASSERT_FALSE(readme.empty());
+    const std::string marker = "<!-- answers example -->\n```json\n";
+    const std::string fence = "```json\n";
+    std::size_t examples = 0;
+    for (std::size_t at = readme.find(fence); at != std::string::npos;
+         at = readme.find(fence, at + fence.size())) {
+        const std::size_t start = at + fence.size();
+        const std::size_t end = readme.find("\n```\n", start);
+        ASSERT_NE(end, std::string::npos) << "an unclosed block at byte " << at;
+        const std::string example = readme.substr(start, end + 1 - start);
+        SCOPED_TRACE(example);
+        const bool marked =
+            at >= marker.size() - fence.size() &&
+            readme.compare(at - (marker.size() - fence.size()), marker.size(), marker) == 0;
+        EXPECT_TRUE(marked) << "a JSON block without the answers example marker";
+        ++examples;
+        const RunResult run = Render(example);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto stated = nlohmann::json::parse(example);
+        if (stated.contains("order_code")) {
+            EXPECT_EQ(nlohmann::json::parse(run.out)["order_code"], stated["order_code"]);
+        }
+    }
+    EXPECT_GE(examples, 1u);
 }
 
 // An answers file and a saved questionnaire are told apart by what they hold, not by name.
