@@ -292,10 +292,10 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     : listRequests_(std::make_unique<ListRequests>(*this)),
       ownPrompts_(prompts != nullptr ? nullptr : std::make_unique<DialogSavePrompts>(this)),
       prompts_(prompts != nullptr ? *prompts : *ownPrompts_),
-      saveFlow_(prompts_, std::move(loadMetrics)) {
+      saveFlow_(prompts_, std::move(loadMetrics)),
+      history_(questionnaire_) {
     InitAppResources();
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(FromUtf8(kMainWindowCaption));
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
 
@@ -309,9 +309,12 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     }
 
     for (const FormFieldRow& row : kFormFields) ShowField(row.field);
-    questionnaire_.SetChangeHandler(
-        [this](const QuestionnaireChange& change) { ShowChange(change); });
+    questionnaire_.SetChangeHandler([this](const QuestionnaireChange& change) {
+        ShowChange(change);
+        NoteChange(change);
+    });
     unchangedState_ = CurrentState();
+    CreateEditingCommands();
 }
 
 // The children go first: the lists they show belong to the questionnaire.
@@ -390,12 +393,12 @@ void MainWindow::CreateBlocks() {
     QIcon saveIcon;
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf-disabled.xpm")), QIcon::Disabled);
-    saveButton_ = new QPushButton(saveIcon, QStringLiteral("Сохранить в pdf"), bottomPanel);
+    saveButton_ = new QPushButton(saveIcon, QStringLiteral("&Сохранить в pdf"), bottomPanel);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setIconSize(QSize(16, 16));
-    closeButton_ = new QPushButton(QStringLiteral("Закрыть"), bottomPanel);
+    closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), bottomPanel);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
-    openButton_ = new QPushButton(QStringLiteral("Открыть pdf"), bottomPanel);
+    openButton_ = new QPushButton(QStringLiteral("&Открыть pdf"), bottomPanel);
     openButton_->setObjectName(QStringLiteral("openButton"));
     // Enter presses the focused button, as Space does.
     for (QPushButton* button : {saveButton_, openButton_, closeButton_})
@@ -587,8 +590,11 @@ void MainWindow::AnnounceChangedReasons() {
 }
 
 void MainWindow::Save() {
-    if (saveFlow_.Save(questionnaire_))
+    RecordStep();
+    if (saveFlow_.Save(questionnaire_)) {
         unchangedState_ = CurrentState();
+        FileOpenedOrSaved(saveFlow_.RememberedFileName());
+    }
 }
 
 void MainWindow::Open() {
@@ -629,6 +635,7 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     const Result<Answers> state = FreshState(answers.value());
     if (!state)
         return refuse(state.error().message);
+    RecordStep();
     if (Modified() && !prompts_.ConfirmReplace())
         return false;
 
@@ -638,6 +645,8 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     AnnounceChangedReasons();
     saveFlow_.Remember(path);
     unchangedState_ = CurrentState();
+    RecordStep(true);
+    FileOpenedOrSaved(path);
     return true;
 }
 

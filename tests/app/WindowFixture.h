@@ -45,6 +45,12 @@ public:
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowProgress(int page, int /*pageCount*/) override { pages.push_back(page); }
     void EndProgress() override { ++progressEnded; }
+    CloseAnswer AskSaveChanges() override {
+        ++saveChangesAsked;
+        if (onAskSaveChanges)
+            onAskSaveChanges();
+        return closeAnswer;
+    }
 
     std::deque<std::optional<std::string>> answers;  // nothing: the user cancels
     std::function<void()> onAsk;                     // runs while the dialog would be open
@@ -55,6 +61,9 @@ public:
     std::deque<std::optional<std::string>> toOpen;  // the open dialog's answers
     bool replace = true;                            // the answer to "replace the data?"
     int replaceAsked = 0;
+    CloseAnswer closeAnswer = CloseAnswer::Cancel;  // to "save the changes?" on close
+    std::function<void()> onAskSaveChanges;         // runs while that question is open
+    int saveChangesAsked = 0;
 };
 
 enum class Area { Check, Text };
