@@ -68,13 +68,14 @@ public:
     // The fields that the document prints, as they are now.
     const Form& Fields() const { return questionnaire_.Fields(); }
 
-    // The save button «Сохранить в pdf»: builds the document from the window, asks for the
-    // file, writes it.
+    // The save button «Сохранить в pdf» (also Ctrl+S): builds the document from the window,
+    // asks for the file, writes it.
     void Save();
     // The close button «Закрыть» (also Ctrl+Q and Ctrl+W): closes the window, asking first
     // whether to save when the data were changed (closeEvent).
     void CloseWindow();
-    // The open button «Открыть pdf»: asks for a saved questionnaire and opens it.
+    // Ctrl+O, and the open button «Открыть pdf» until it offers the recent files as a menu
+    // (then its «Выбрать файл…»): asks for a saved questionnaire and opens it.
     void Open();
 
     // Fills the window from the saved questionnaire (or answers file) at `path`, as the user's
