@@ -319,10 +319,10 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
       ownPrompts_(prompts != nullptr ? nullptr : std::make_unique<DialogSavePrompts>(this)),
       prompts_(prompts != nullptr ? *prompts : *ownPrompts_),
       loadMetrics_(std::move(loadMetrics)),
-      saveFlow_(prompts_, loadMetrics_) {
+      saveFlow_(prompts_, loadMetrics_),
+      history_(questionnaire_) {
     InitAppResources();
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(FromUtf8(kMainWindowCaption));
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
 
@@ -333,9 +333,12 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     FitToScreen(*this, size());
 
     for (const FormFieldRow& row : kFormFields) ShowField(row.field);
-    questionnaire_.SetChangeHandler(
-        [this](const QuestionnaireChange& change) { ShowChange(change); });
+    questionnaire_.SetChangeHandler([this](const QuestionnaireChange& change) {
+        ShowChange(change);
+        NoteChange(change);
+    });
     unchangedState_ = CurrentState();
+    CreateEditingCommands();
 }
 
 // The children go first: the lists they show belong to the questionnaire.
@@ -411,14 +414,14 @@ void MainWindow::CreateBlocks() {
     QIcon saveIcon;
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
     saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf-disabled.xpm")), QIcon::Disabled);
-    saveButton_ = new QPushButton(saveIcon, QStringLiteral("Сохранить в pdf"), bottomPanel);
+    saveButton_ = new QPushButton(saveIcon, QStringLiteral("&Сохранить в pdf"), bottomPanel);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setIconSize(QSize(16, 16));
-    closeButton_ = new QPushButton(QStringLiteral("Закрыть"), bottomPanel);
+    closeButton_ = new QPushButton(QStringLiteral("&Закрыть"), bottomPanel);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
-    openButton_ = new QPushButton(QStringLiteral("Открыть pdf"), bottomPanel);
+    openButton_ = new QPushButton(QStringLiteral("&Открыть pdf"), bottomPanel);
     openButton_->setObjectName(QStringLiteral("openButton"));
-    fillFromCodeButton_ = new QPushButton(QStringLiteral("Заполнить по коду заказа"), bottomPanel);
+    fillFromCodeButton_ = new QPushButton(QStringLiteral("Заполнить по &коду заказа"), bottomPanel);
     fillFromCodeButton_->setObjectName(QStringLiteral("fillFromCodeButton"));
     // Enter presses the focused button, as Space does.
     for (QPushButton* button : {saveButton_, openButton_, fillFromCodeButton_, closeButton_})
@@ -654,8 +657,11 @@ void MainWindow::AnnounceChangedReasons() {
 }
 
 void MainWindow::Save() {
-    if (saveFlow_.Save(questionnaire_))
+    RecordStep();
+    if (saveFlow_.Save(questionnaire_)) {
         unchangedState_ = CurrentState();
+        FileOpenedOrSaved(saveFlow_.RememberedFileName());
+    }
 }
 
 void MainWindow::Open() {
@@ -669,11 +675,14 @@ void MainWindow::FillFromCode() {
     if (!code)
         return;
     // The window shows each change as the questionnaire reports it; a refusal changes nothing.
+    // The fill is one step of its own in the history, as an open is.
+    RecordStep();
     const auto filled = FillFromOrderCode(*code, questionnaire_);
     if (const auto* fault = std::get_if<OrderCodeFault>(&filled)) {
         prompts_.ShowError("Код для заказа «" + *code + "» не принят: " + fault->message);
         return;
     }
+    RecordStep(true);
     AnnounceChangedReasons();
     prompts_.ShowFillReport(FillReport(*code, std::get<OrderCodeFill>(filled).choices));
 }
@@ -714,6 +723,7 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
         ApplyAnswersOrFillFromCode(answers.value(), fresh);
     if (!choices)
         return refuse(choices.error().message);
+    RecordStep();
     if (Modified() && !prompts_.ConfirmReplace(path))
         return false;
 
@@ -725,6 +735,8 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
         prompts_.ShowFillReport(FillReport(answers.value().form.orderCode, choices.value()));
     saveFlow_.Remember(path);
     unchangedState_ = CurrentState();
+    RecordStep(true);
+    FileOpenedOrSaved(path);
     return true;
 }
 

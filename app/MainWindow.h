@@ -18,8 +18,10 @@
 #include "app/SaveFlow.h"
 #include "model/FormFields.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireHistory.h"
 
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -68,12 +70,14 @@ public:
     // The fields that the document prints, as they are now.
     const Form& Fields() const { return questionnaire_.Fields(); }
 
-    // The save button «Сохранить в pdf»: builds the document from the window, asks for the
-    // file, writes it.
+    // The save button «Сохранить в pdf» (also Ctrl+S): builds the document from the window,
+    // asks for the file, writes it.
     void Save();
-    // The close button «Закрыть»: closes the window without asking anything.
+    // The close button «Закрыть» (also Ctrl+Q and Ctrl+W): closes the window, asking first
+    // whether to save when the data were changed (closeEvent).
     void CloseWindow();
-    // The open button «Открыть pdf»: asks for a saved questionnaire and opens it.
+    // Ctrl+O, and the open button «Открыть pdf» until it offers the recent files as a menu
+    // (then its «Выбрать файл…»): asks for a saved questionnaire and opens it.
     void Open();
 
     // The button «Заполнить по коду заказа»: asks for an order code and sets every parameter
@@ -100,6 +104,11 @@ public:
     // Whether the data differ from those at the start or at the last open or save.
     bool Modified() const;
 
+    // Ctrl+Z: brings back the whole state before the last click, typing into one field or
+    // open, and shows it; Ctrl+Shift+Z or Ctrl+Y takes that step again. Nothing to take: no-op.
+    void Undo();
+    void Redo();
+
 protected:
     // The first show puts the focus in the organisation's name field.
     void showEvent(QShowEvent* event) override;
@@ -110,6 +119,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // With changes since the start, the last open or save, asks whether to save them: the
+    // window closes after a save that wrote the file or «Не сохранять», and stays otherwise.
+    void closeEvent(QCloseEvent* event) override;
+    // The text fields leave the window's undo and redo keys to the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class MemoEdit;
@@ -140,6 +154,23 @@ private:
     // The window's data as a saved file carries them.
     Answers CurrentState() const;
 
+    // Undo, redo, the title, the keys and the recent files (MainWindowEditing.cpp).
+    void CreateEditingCommands();
+    // Notes a change that the questionnaire reported; the step is recorded once the event
+    // that caused it has been handled.
+    void NoteChange(const QuestionnaireChange& change);
+    // Records the noted changes as one step; `ownStep`: never merged with the typing before.
+    void RecordStep(bool ownStep = false);
+    // Makes the questionnaire `state` and shows every change that it makes.
+    void ShowState(const Questionnaire& state);
+    // The file last opened or saved, with the modified mark.
+    void UpdateTitle();
+    // After a successful open or save of `path`: the title and the recent files name it.
+    void FileOpenedOrSaved(const std::string& path);
+    // The open button offers the recent files as its menu while there are any.
+    void UpdateOpenMenu();
+    void FillOpenMenu();
+
     Questionnaire questionnaire_;
     std::unique_ptr<ListRequests> listRequests_;
     FileDropTarget fileDrop_;
@@ -149,6 +180,12 @@ private:
     SaveFlow saveFlow_;
     bool shown_ = false;
     Answers unchangedState_;  // at the start, the last open or save
+    QuestionnaireHistory history_;
+    bool stepNoted_ = false;                // changes wait to be recorded
+    std::optional<FormField> notedTyping_;  // the one field that they typed into
+    bool notedOther_ = false;               // they were more than typing into one field
+    QString shownFile_;                     // the file last opened or saved
+    QMenu* openMenu_ = nullptr;
 
     QScrollArea* rowsScrollArea_ = nullptr;
     QPushButton* saveButton_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/SaveFlow.h"
 
+#include <ctime>
 #include <exception>
 
 #include <QFileDialog>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+
+#include "document/SuggestedFileName.h"
 
 namespace vvgron {
 namespace {
@@ -20,11 +23,32 @@ constexpr std::string_view kAfterFailedWrite =
     "Опросный лист не сохранён; файл с этим именем, если он был, не изменён. Выберите другую "
     "папку или другое имя файла и сохраните снова.";
 
-// What the open and save dialogs list.
+// What the save dialog lists.
 constexpr QStringView kPdfFileFilter = u"Файл Adobe PDF (*.pdf)";
 constexpr QStringView kFillFromCodeTitle = u"Заполнить по коду заказа";
 
+// What the open dialog lists; a saved questionnaire and its answers file open alike.
+constexpr QStringView kOpenFilters[] = {
+    u"Опросный лист (*.pdf *.json)",
+    kPdfFileFilter,
+    u"Файл ответов (*.json)",
+    u"Все файлы (*)",
+};
+
+std::tm LocalDateToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm date{};
+    localtime_r(&now, &date);
+    return date;
+}
+
 }  // namespace
+
+QStringList OpenFileFilters() {
+    QStringList filters;
+    for (QStringView filter : kOpenFilters) filters << filter.toString();
+    return filters;
+}
 
 DialogSavePrompts::DialogSavePrompts(QWidget* parent) : parent_(parent) {}
 
@@ -50,7 +74,7 @@ std::optional<std::string> DialogSavePrompts::AskOpenFileName() {
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(kPdfFileFilter.toString());
+    dialog.setNameFilters(OpenFileFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();
@@ -76,6 +100,24 @@ bool DialogSavePrompts::ConfirmReplace(const std::string& path) {
     const std::unique_ptr<QMessageBox> box = MakeReplaceQuestion(parent_, path);
     box->exec();
     return box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
+}
+
+CloseAnswer DialogSavePrompts::AskSaveChanges() {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Закрыть"),
+                    QStringLiteral("Сохранить изменения в опросном листе?"), QMessageBox::NoButton,
+                    parent_);
+    QPushButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return CloseAnswer::Save;
+    if (box.clickedButton() == discard)
+        return CloseAnswer::Discard;
+    return CloseAnswer::Cancel;
 }
 
 void DialogSavePrompts::ShowError(const std::string& text) {
@@ -139,8 +181,11 @@ bool SaveFlow::SaveOnce(const Questionnaire& questionnaire) {
     SaveSteps steps;
     steps.loadMetrics = loadMetrics_;
     // The chosen path is remembered before the file is written, so a failed write offers it.
-    steps.chooseFile = [this]() -> std::optional<std::string> {
-        std::optional<std::string> path = prompts_.AskFileName(fileName_);
+    steps.chooseFile = [this, &questionnaire]() -> std::optional<std::string> {
+        std::optional<std::string> path = prompts_.AskFileName(
+            fileName_.empty()
+                ? SuggestedFileName(questionnaire.Fields().organisation, LocalDateToday())
+                : fileName_);
         if (path)
             fileName_ = *path;
         return path;

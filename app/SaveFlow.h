@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <QStringList>
+
 #include "model/Questionnaire.h"
 #include "system/SaveQuestionnaire.h"
 
@@ -16,6 +18,13 @@ class QProgressDialog;
 class QWidget;
 
 namespace vvgron {
+
+// The answers to the question before a window with changes closes.
+enum class CloseAnswer { Save, Discard, Cancel };
+
+// What the open dialog lists, the first filter chosen: PDF and answers files together, each
+// kind alone, and every file.
+QStringList OpenFileFilters();
 
 // The dialogs of a save and of an open, behind an interface so that tests answer them without
 // windows.
@@ -41,6 +50,8 @@ public:
     virtual void ShowProgress(int page, int pageCount) = 0;
     // Called once the writing has ended, whether it succeeded or not.
     virtual void EndProgress() = 0;
+    // Asks whether the changes are saved before the window closes.
+    virtual CloseAnswer AskSaveChanges() = 0;
 };
 
 // The question before the data entered are replaced by those of the file at `path`: it names
@@ -49,9 +60,9 @@ public:
 std::unique_ptr<QMessageBox> MakeReplaceQuestion(QWidget* parent, const std::string& path);
 
 // The real dialogs: the save-file and open-file dialogs, the question before data are replaced,
-// the order code's input dialog and the fill's information box, the critical message box
-// "Ошибка" and a window-modal progress window "Экспорт страницы %d",
-// all over `parent`.
+// the order code's input dialog and the fill's information box, the question before a window
+// with changes closes, the critical message box "Ошибка" and a window-modal progress window
+// "Экспорт страницы %d", all over `parent`.
 class DialogSavePrompts : public SavePrompts {
 public:
     explicit DialogSavePrompts(QWidget* parent);
@@ -65,6 +76,9 @@ public:
     void ShowFillReport(const std::string& text) override;
     void ShowProgress(int page, int pageCount) override;
     void EndProgress() override;
+    // «Сохранить изменения в опросном листе?» with «Сохранить» (the default), «Не сохранять»
+    // and «Отмена» (also Escape).
+    CloseAnswer AskSaveChanges() override;
 
 private:
     QWidget* parent_;
@@ -80,10 +94,11 @@ public:
     explicit SaveFlow(SavePrompts& prompts, MetricsLoader loadMetrics = LoadArialMetrics);
 
     // Builds the document first; a failed build shows the error box and ends the save. Then
-    // asks for the file with the remembered name; a cancel ends silently. The chosen path is
-    // remembered before the file is written; a failed write shows the error box. Returns at
-    // once, doing nothing, while another save is running (a dialog may spin the event loop).
-    // Returns whether the file was written.
+    // asks for the file with the remembered name, or before any the name that
+    // SuggestedFileName makes of the organisation and today's date; a cancel ends silently. The
+    // chosen path is remembered before the file is written; a failed write shows the error box.
+    // Returns at once, doing nothing, while another save is running (a dialog may spin the event
+    // loop). Returns whether the file was written.
     bool Save(const Questionnaire& questionnaire);
 
     // The full path confirmed at the last save or given to Remember; empty until then.

@@ -186,7 +186,8 @@ TEST_F(MainWindowTest, EveryFieldHasTheLabelBeforeItAsItsBuddy) {
 }
 
 TEST_F(MainWindowTest, ControlsStartWithTheirInitialValues) {
-    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Вакуумные выключатели серии ВВ-ГРОН-10"));
+    EXPECT_EQ(mainWindow.windowTitle(),
+              QStringLiteral("Вакуумные выключатели серии ВВ-ГРОН-10[*]"));
     // The window carries the menu entry's icon, from the smallest size to the largest.
     const QList<QSize> iconSizes = mainWindow.windowIcon().availableSizes();
     EXPECT_TRUE(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(256, 256)))
@@ -195,9 +196,9 @@ TEST_F(MainWindowTest, ControlsStartWithTheirInitialValues) {
               QStringLiteral(" Данные организации, заполнившей опросный лист"));
     EXPECT_EQ(Child<QLabel>("heading")->font().pixelSize(), 15);
     EXPECT_EQ(Child<QLabel>("noteLabel")->font().pixelSize(), 11);
-    EXPECT_EQ(Child<QPushButton>("saveButton")->text(), QStringLiteral("Сохранить в pdf"));
-    EXPECT_EQ(Child<QPushButton>("closeButton")->text(), QStringLiteral("Закрыть"));
-    EXPECT_EQ(Child<QPushButton>("openButton")->text(), QStringLiteral("Открыть pdf"));
+    EXPECT_EQ(Child<QPushButton>("saveButton")->text(), QStringLiteral("&Сохранить в pdf"));
+    EXPECT_EQ(Child<QPushButton>("closeButton")->text(), QStringLiteral("&Закрыть"));
+    EXPECT_EQ(Child<QPushButton>("openButton")->text(), QStringLiteral("&Открыть pdf"));
     for (const char* name :
          {"designationField", "organisationField", "addressField", "contactField", "noteField"}) {
         EXPECT_TRUE(Child<QLineEdit>(name)->isVisible()) << name;

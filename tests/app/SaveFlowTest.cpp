@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include <QAbstractButton>
 #include <QFile>
 #include <QLineEdit>
@@ -5,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "document/SuggestedFileName.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,6 +29,14 @@ protected:
     const TempDir temp;
 };
 
+// The name that a first save offers today for `organisation`.
+std::string FirstOffer(const std::string& organisation = "") {
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    return SuggestedFileName(organisation, today);
+}
+
 QString PdfText(const std::string& path) {
     return QString::fromStdString(
         RunCommand("pdftotext -enc UTF-8 " + ShellQuoted(path) + " -").out);
@@ -34,7 +45,7 @@ QString PdfText(const std::string& path) {
 TEST_F(SaveFlowTest, CancelEndsTheSaveSilently) {
     prompts.answers = {std::nullopt};
     Save();
-    EXPECT_EQ(prompts.offered, std::vector<std::string>{""});
+    EXPECT_EQ(prompts.offered, std::vector<std::string>{FirstOffer()});
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_TRUE(prompts.pages.empty());
     EXPECT_EQ(mainWindow.Saving().RememberedFileName(), "");
@@ -64,7 +75,8 @@ TEST_F(SaveFlowTest, TheConfirmedFileHoldsTheChosenRowsAndIsOfferedAgain) {
     Click(RatedCurrent, 0);
     prompts.answers = {std::nullopt};
     Save();
-    EXPECT_EQ(prompts.offered, (std::vector<std::string>{"", path}));
+    EXPECT_EQ(prompts.offered,
+              (std::vector<std::string>{FirstOffer("ООО «Ромашка» 'Север'"), path}));
     EXPECT_EQ(ReadFile(path), written);
     EXPECT_EQ(mainWindow.Saving().RememberedFileName(), path);
 }
@@ -88,7 +100,7 @@ TEST_F(SaveFlowTest, AFailedWriteShowsTheFileInTheErrorBoxAndKeepsTheName) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 
     Save();
-    EXPECT_EQ(prompts.offered, (std::vector<std::string>{"", path}));
+    EXPECT_EQ(prompts.offered, (std::vector<std::string>{FirstOffer(), path}));
 }
 
 // The memo, which Qt does not bound, is saved whole up to its limit, a line break counted
@@ -173,7 +185,7 @@ TEST_F(SaveOutOfMemoryTest, ABuildThatThrowsEndsInTheErrorBoxAndTheNextSaveWorks
 
     QTest::mouseClick(Child("saveButton"), Qt::LeftButton);
     EXPECT_EQ(prompts.errors.size(), 1u);
-    EXPECT_EQ(prompts.offered, std::vector<std::string>{""});
+    EXPECT_EQ(prompts.offered, std::vector<std::string>{FirstOffer()});
     EXPECT_TRUE(ReadFile(path).starts_with("%PDF-1.5"));
     EXPECT_EQ(prompts.progressEnded, 2);
 }

@@ -55,6 +55,12 @@ public:
     void ShowFillReport(const std::string& text) override { fillReports.push_back(text); }
     void ShowProgress(int page, int /*pageCount*/) override { pages.push_back(page); }
     void EndProgress() override { ++progressEnded; }
+    CloseAnswer AskSaveChanges() override {
+        ++saveChangesAsked;
+        if (onAskSaveChanges)
+            onAskSaveChanges();
+        return closeAnswer;
+    }
 
     std::deque<std::optional<std::string>> answers;  // nothing: the user cancels
     std::function<void()> onAsk;                     // runs while the dialog would be open
@@ -69,6 +75,9 @@ public:
     std::vector<std::string> codesOffered;         // the code that each such dialog offered
     std::vector<std::string> fillReports;          // the texts of the fill's information boxes
     std::string replaceAskedFor;  // the file named by the last question
+    CloseAnswer closeAnswer = CloseAnswer::Cancel;  // to "save the changes?" on close
+    std::function<void()> onAskSaveChanges;         // runs while that question is open
+    int saveChangesAsked = 0;
 };
 
 enum class Area { Check, Text };
