@@ -675,14 +675,11 @@ void MainWindow::FillFromCode() {
     if (!code)
         return;
     // The window shows each change as the questionnaire reports it; a refusal changes nothing.
-    // The fill is one step of its own in the history, as an open is.
-    RecordStep();
     const auto filled = FillFromOrderCode(*code, questionnaire_);
     if (const auto* fault = std::get_if<OrderCodeFault>(&filled)) {
         prompts_.ShowError("Код для заказа «" + *code + "» не принят: " + fault->message);
         return;
     }
-    RecordStep(true);
     AnnounceChangedReasons();
     prompts_.ShowFillReport(FillReport(*code, std::get<OrderCodeFill>(filled).choices));
 }

@@ -81,6 +81,23 @@ TEST_F(EditingTest, OneUndoStepRestoresAClickWithWhatTheRulesMoved) {
     EXPECT_TRUE(SameState(mainWindow.Model(), start));
 }
 
+// Filling from an order code moves many lists at once and is one step, as an open is.
+TEST_F(EditingTest, AFillFromTheOrderCodeIsOneStep) {
+    Click(RatedCurrent, kRatedCurrent2000A);
+    Settle();
+    const Questionnaire before = mainWindow.Model();
+    prompts.codes.push_back("ВВГРОН2С10031600У34П22211");
+    QTest::mouseClick(Child<QPushButton>("fillFromCodeButton"), Qt::LeftButton);
+    Settle();
+    const Questionnaire filled = mainWindow.Model();
+    ASSERT_EQ(filled.Fields().orderCode, "ВВГРОН2С10031600У34П22211");
+    Child("organisationField")->setFocus();
+    Press(kUndo);
+    EXPECT_TRUE(SameState(mainWindow.Model(), before));
+    Press(kRedoKeys[0]);
+    EXPECT_TRUE(SameState(mainWindow.Model(), filled));
+}
+
 // The keys reach the window's history from inside each kind of text field, whose own undo
 // would otherwise take them and leave the window's history behind, and the field shows the
 // state brought back.
