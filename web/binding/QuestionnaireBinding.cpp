@@ -10,6 +10,7 @@
 #include <string>
 
 #include "answers/Answers.h"
+#include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
 #include "document/QuestionnaireDocument.h"
 #include "document/SuggestedFileName.h"
@@ -203,11 +204,14 @@ public:
                                          LoadTableMetrics);
         if (!answers)
             return answers.error().message;
-        const Result<Answers> state = FreshState(answers.value());
-        if (!state)
-            return state.error().message;
-        if (const std::optional<Error> error = ApplyAnswers(state.value(), questionnaire_))
-            return error->message;
+        // Tried on a fresh questionnaire, which then stands for the page's: a refusal changes
+        // nothing. Answers with only an order code fill the questionnaire from it.
+        Questionnaire fresh;
+        const Result<std::vector<OrderCodeChoice>> applied =
+            ApplyAnswersOrFillFromCode(answers.value(), fresh);
+        if (!applied)
+            return applied.error().message;
+        questionnaire_ = std::move(fresh);
         unchangedState_ = AnswersOf(questionnaire_);
         return {};
     }

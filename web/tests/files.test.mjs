@@ -100,6 +100,18 @@ test('a PDF saved by the desktop and one saved by the page open alike', async ()
   await page.close();
 });
 
+test('an answers file with only an order code fills the page from the code', async () => {
+  const page = await questionnairePage();
+  const code = 'ВВГРОН2С10031600У34П22211';
+  const file = join(scratch, 'code.json');
+  writeFileSync(file, JSON.stringify({ order_code: code, organisation: 'ООО «Ромашка»' }));
+  await openFile(page, file);
+  await organisationShown(page, 'ООО «Ромашка»');
+  assert.equal(await orderCode(page), code);
+  assert.equal(await page.locator('[role=alert]').textContent(), '');
+  await page.close();
+});
+
 const scratchFile = (name) => join(scratch, name);
 const MAX_INPUT_BYTES = 32 * 2 ** 20;
 
