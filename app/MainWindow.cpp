@@ -622,6 +622,8 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     const Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
         return refuse(bytes.error().message);
+    if (const auto missing = LooksLikePdf(bytes.value()) ? LoadPdfReader() : std::nullopt)
+        return refuse(missing->message);
     const Result<Answers> answers = ReadQuestionnaireInput(bytes.value(), ReadPdfAttachment);
     if (!answers)
         return refuse(answers.error().message);

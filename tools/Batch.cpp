@@ -77,6 +77,14 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         outcome.namesInput = true;
         return outcome;
     }
+    // A program without its PDF reader is broken, not its input.
+    if (LooksLikePdf(bytes.value())) {
+        if (auto missing = LoadPdfReader()) {
+            outcome.status = kExitOutputFailed;
+            outcome.message = std::move(missing->message);
+            return outcome;
+        }
+    }
     const Result<Answers> answers = ReadQuestionnaireInput(bytes.value(), ReadPdfAttachment);
     if (!answers) {
         outcome.status = kExitBadInput;

@@ -601,6 +601,34 @@ TEST_F(Renderer, MemoryRunningOutIsTheReasonGiven) {
         << run.err;
 }
 
+// qpdf, and all it pulls in, is loaded only to read a PDF: a start that renders answers files
+// does without it.
+TEST_F(Renderer, LoadsThePdfReaderOnlyToReadAPdf) {
+    const std::string answers = Write("loaded.json", R"({"organisation": "Первая"})");
+    const std::string saved = Saved("reread.pdf", R"({"organisation": "Вторая"})");
+    const std::string out = ShellQuoted((dir_ / "loaded-out").string());
+    struct Case {
+        std::string args;
+        bool readsPdf;
+    };
+    const Case cases[] = {
+        {answers, false},
+        {answers + " -o " + ShellQuoted((dir_ / "again.pdf").string()), false},
+        {answers + " --out-dir " + out, false},
+        {saved, true},
+        {answers + " " + saved + " --out-dir " + out + " --jobs 2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // The dynamic linker names every library it opens on standard error.
+        const RunResult run = RunCommand(
+            "LD_DEBUG=files " + ShellQuoted(vvgron::testing_support::ProgramPath("vvgron-render")) +
+            " " + c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("libqpdf") != std::string::npos, c.readsPdf);
+    }
+}
+
 // A batch renders every input it can, in order, and its status tells the worst that happened.
 TEST_F(Renderer, BatchGoesOnPastABadInput) {
     const std::string good = Write("good.json", R"({"organisation": "Первая"})");
