@@ -1,7 +1,9 @@
 // ReadPdfAttachment through the reader module, opened on first use.
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "system/PdfAttachment.h"
 #include "system/PdfReaderModule.h"
@@ -14,23 +16,36 @@ struct LoadedReader {
     std::optional<Error> failure;
 };
 
-// The module is found through the program's run path (its own folder of the installed tree or
-// the build tree) and stays loaded until the process ends.
+// The module's path: VVGRON_PDF_READER_MODULE from the running program's folder; empty when
+// the system does not say where the program is.
+std::string ModulePath() {
+    std::error_code unknown;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (unknown)
+        return {};
+    return (program.parent_path() / VVGRON_PDF_READER_MODULE).lexically_normal().string();
+}
+
+// The module stays loaded until the process ends.
 LoadedReader Load() {
     LoadedReader reader;
-    const auto failed = [&reader](const char* what) {
-        const char* reason = dlerror();
-        reader.failure = Error{std::string("не удалось загрузить модуль чтения PDF «") +
-                               VVGRON_PDF_READER_MODULE + "»: " + what +
-                               (reason != nullptr ? std::string(" (") + reason + ")" : "")};
+    const std::string path = ModulePath();
+    const auto failed = [&reader, &path](const std::string& reason) {
+        reader.failure =
+            Error{"не удалось загрузить модуль чтения PDF «" +
+                  (path.empty() ? std::string(VVGRON_PDF_READER_MODULE) : path) + "»: " + reason};
         return reader;
     };
-    void* module = dlopen(VVGRON_PDF_READER_MODULE, RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr)
-        return failed("модуль не найден или не открывается");
+    if (path.empty())
+        return failed("система не сообщает, где находится программа");
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* reason = dlerror();
+        return failed(reason != nullptr ? reason : "модуль не открывается");
+    }
     reader.entry = reinterpret_cast<PdfReaderEntry>(dlsym(module, kPdfReaderEntryName));
     if (reader.entry == nullptr)
-        return failed("в модуле нет точки входа");
+        return failed("в модуле нет точки входа «" + std::string(kPdfReaderEntryName) + "»");
     return reader;
 }
 
