@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -25,6 +24,7 @@
 #include <QUrl>
 
 #include "answers/SavedQuestionnaire.h"
+#include "app/ApplicationIcon.h"
 #include "app/OptionListWidget.h"
 #include "model/Catalogue.h"
 #include "model/Check.h"
@@ -41,16 +41,6 @@ static void InitAppResources() {
 
 namespace vvgron {
 namespace {
-
-// The application's icon, at every size that the build rendered into the resources.
-QIcon ApplicationIcon() {
-    const QString root = QStringLiteral(":/vvgron/icons");
-    QIcon icon;
-    for (const QString& size : QDir(root).entryList(QDir::Dirs))
-        icon.addFile(
-            QStringLiteral("%1/%2/apps/%3.png").arg(root, size, QStringLiteral(VVGRON_APP_ID)));
-    return icon;
-}
 
 // Which edges of its parent's area a control follows when the window is resized: anchored to
 // both sides of an axis it stretches, to the far side only it moves.

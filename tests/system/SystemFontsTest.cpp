@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "system/SaveQuestionnaire.h"
 #include "tests/support/TestSupport.h"
 
 namespace vvgron {
@@ -168,6 +169,29 @@ TEST(SystemFontsTest, CacheGivesTheFilesFontconfigResolves) {
         EXPECT_TRUE(cached.value().fromCache);
         EXPECT_EQ(cached.value().files, fontconfig.value().files);
     }
+}
+
+// A window's saves load the fonts once they are there, and never again after.
+TEST(SystemFontsTest, MetricsAreKeptOnceLoaded) {
+    int loads = 0;
+    bool installed = false;
+    const MetricsLoader kept =
+        MetricsKeptOnceLoaded([&]() -> Result<std::shared_ptr<const FontMetrics>> {
+            ++loads;
+            if (!installed)
+                return Error{"Не найден шрифт «Arial»"};
+            return ArialMetrics();
+        });
+    EXPECT_FALSE(kept().ok());
+    EXPECT_FALSE(kept().ok());
+    EXPECT_EQ(loads, 2);
+    installed = true;
+    const auto first = kept();
+    const auto second = kept();
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(first.value(), second.value());
+    EXPECT_EQ(loads, 3);
 }
 
 }  // namespace
