@@ -272,11 +272,14 @@ std::optional<FontFile> ParseFace(std::string_view line) {
 // changed since it was written.
 std::optional<ResolvedFontFiles> ReadCache(const std::string& cacheFile,
                                            const std::string& question) {
-    std::ifstream in(cacheFile, std::ios::binary);
-    std::string text(kMaxCacheBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad() || text.size() > kMaxCacheBytes || !text.starts_with(question))
+    std::ifstream in(cacheFile, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || size > static_cast<std::streamoff>(kMaxCacheBytes))
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    if (!in || !text.starts_with(question))
         return std::nullopt;
     ResolvedFontFiles resolved;
     resolved.fromCache = true;
