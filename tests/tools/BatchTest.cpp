@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,9 @@
 #include "tests/support/TestSupport.h"
 
 static bool gFailFolderSyncs = false;
-static int gFolderSyncs = 0;
-static int gFileSyncs = 0;
+// Counted from a batch's threads.
+static std::atomic<int> gFolderSyncs = 0;
+static std::atomic<int> gFileSyncs = 0;
 
 // Stands in for the system's fsync to count the syncs and fail those of folders on demand.
 extern "C" int fsync(int fd) {
@@ -75,7 +77,8 @@ TEST(Batch, SyncsEachOutputFolderOnceAtTheEnd) {
         fs::create_directory(out);
 
         gFailFolderSyncs = c.folderSyncFails;
-        gFolderSyncs = gFileSyncs = 0;
+        gFolderSyncs = 0;
+        gFileSyncs = 0;
         const BatchOutcome batch = RenderBatch(
             inputs, out.string(), fonts, [](std::size_t, const InputOutcome&) {}, c.jobs);
         gFailFolderSyncs = false;
