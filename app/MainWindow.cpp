@@ -27,6 +27,7 @@
 
 #include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
+#include "app/ApplicationIcon.h"
 #include "app/FileDrop.h"
 #include "app/OptionListWidget.h"
 #include "app/ScreenFit.h"
@@ -46,16 +47,6 @@ static void InitAppResources() {
 
 namespace vvgron {
 namespace {
-
-// The application's icon, at every size that the build rendered into the resources.
-QIcon ApplicationIcon() {
-    const QString root = QStringLiteral(":/vvgron/icons");
-    QIcon icon;
-    for (const QString& size : QDir(root).entryList(QDir::Dirs))
-        icon.addFile(
-            QStringLiteral("%1/%2/apps/%3.png").arg(root, size, QStringLiteral(VVGRON_APP_ID)));
-    return icon;
-}
 
 // Which edges of its parent's area a control follows when the window is resized: anchored to
 // both sides of an axis it stretches, to the far side only it moves.
@@ -710,6 +701,8 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     const Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
         return refuse(bytes.error().message);
+    if (const auto missing = LooksLikePdf(bytes.value()) ? LoadPdfReader() : std::nullopt)
+        return refuse(missing->message);
     const Result<Answers> answers =
         OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics_);
     if (!answers)

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/Translations.h"
+#include "system/SaveQuestionnaire.h"
 #include "system/SystemReason.h"
 
 namespace {
@@ -60,7 +61,8 @@ int main(int argc, char* argv[]) {
     if (!vvgron::InstallRussianQtTranslations(application))
         qWarning("Qt's Russian translations are not installed; dialog buttons stay English");
 
-    vvgron::MainWindow mainWindow;
+    // The fonts are loaded at the first save and kept for the later ones.
+    vvgron::MainWindow mainWindow(nullptr, vvgron::MetricsKeptOnceLoaded());
     mainWindow.show();
     if (!request.fileToOpen.isEmpty())
         mainWindow.OpenFileAtStart(request.fileToOpen.toStdString());

@@ -1,4 +1,5 @@
-#include "system/PdfAttachment.h"
+// The PDF reader module: the reading of one embedded file with qpdf.
+#include "system/PdfReaderModule.h"
 
 #include <qpdf/Constants.h>
 #include <zlib.h>
@@ -8,10 +9,12 @@
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -212,10 +215,7 @@ Status StatusOf(PdfParseBudget::Refusal refusal) {
     return Status::Unreadable;
 }
 
-}  // namespace
-
-PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
-                                std::size_t maxBytes) {
+PdfAttachment ReadWithQpdf(std::string_view pdf, const std::string& name, std::size_t maxBytes) {
     PdfAttachment attachment;
     try {
         attachment = Read(pdf, name, maxBytes);
@@ -245,4 +245,19 @@ PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
     return attachment;
 }
 
+}  // namespace
 }  // namespace vvgron
+
+// NOLINTNEXTLINE(readability-identifier-naming): the C name that kPdfReaderEntryName gives
+extern "C" __attribute__((visibility("default"))) void vvgron_read_pdf_attachment(
+    const char* pdf, std::size_t pdfSize, const char* name, std::size_t nameSize,
+    std::size_t maxBytes, vvgron::PdfAttachment* out) noexcept {
+    // Copying the name may fail; ReadWithQpdf itself never throws.
+    try {
+        *out = vvgron::ReadWithQpdf(std::string_view(pdf, pdfSize), std::string(name, nameSize),
+                                    maxBytes);
+    } catch (...) {
+        *out = vvgron::PdfAttachment{};
+        out->status = vvgron::PdfAttachment::Status::OutOfMemory;
+    }
+}

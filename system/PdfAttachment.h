@@ -1,12 +1,16 @@
-// One embedded file of a PDF, read with qpdf. Kept apart and in C++17: qpdf 11's headers do
-// not compile as C++20 with clang (a vector of a type not yet complete).
+// One embedded file of a PDF, read with qpdf. qpdf lives in a module of its own, loaded on the
+// first PDF read, so that a start that reads none does not pay for loading it; the module is
+// kept in C++17: qpdf 11's headers do not compile as C++20 with clang (a vector of a type not
+// yet complete).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "answers/AttachedFile.h"
+#include "model/Error.h"
 
 namespace vvgron {
 
@@ -17,8 +21,14 @@ namespace vvgron {
 // streams are never reached. It does not repair a damaged file, and it parses nothing that has
 // not been charged to the file's PdfParseBudget first. With the file it reports the pages that
 // the root of the page tree counts (its /Count alone: the pages themselves are not read). An
-// encrypted PDF, whether it opens without a password or not, is Encrypted. Never throws.
+// encrypted PDF, whether it opens without a password or not, is Encrypted. Never throws. Loads
+// the reader module on the first call; while it cannot be loaded (see LoadPdfReader) the status
+// is Unreadable. Safe to call from several threads at once.
 PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
                                 std::size_t maxBytes);
+
+// Loads the reader module, installed beside the program, unless it is loaded already: nothing,
+// or an error naming the module and the system's reason. Tried once a process.
+std::optional<Error> LoadPdfReader();
 
 }  // namespace vvgron

@@ -171,7 +171,8 @@ std::string TemporaryStem(const std::string& name) {
 
 // A name for the new file beside the target, unused at the moment of the call.
 std::string TemporaryName(const std::string& stem) {
-    static std::minstd_rand random(std::random_device{}());
+    // One generator a thread: saves in a batch's threads name their temporaries at once.
+    thread_local std::minstd_rand random(std::random_device{}());
     std::string temp = stem + std::to_string(getpid()) + "-";
     for (std::size_t i = 0; i < kRandomLength; ++i)
         temp += kRandomLetters[random() % kRandomLetters.size()];
@@ -575,12 +576,16 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
     if (!earlier)
         return earlier.error();
 
-    std::vector<std::string> listed;
-    std::vector<std::string>& temporaries = pending ? pending->TemporariesIn(folder.fd.get())
-                                                    : (listed = ListTemporaries(folder.fd.get()));
-    const uid_t owner = earlier.value().Exists() ? earlier.value().status.st_uid : geteuid();
     const std::string stem = TemporaryStem(where.name);
-    RemoveLeftovers(folder.fd.get(), temporaries, stem, owner);
+    {
+        std::vector<std::string> listed;
+        std::unique_lock<std::mutex> held;
+        std::vector<std::string>& temporaries = pending
+                                                    ? pending->TemporariesIn(folder.fd.get(), held)
+                                                    : (listed = ListTemporaries(folder.fd.get()));
+        const uid_t owner = earlier.value().Exists() ? earlier.value().status.st_uid : geteuid();
+        RemoveLeftovers(folder.fd.get(), temporaries, stem, owner);
+    }
 
     if (auto failure =
             WriteAndRename(folder.fd.get(), where.name, stem, bytes, earlier.value(), path))
@@ -609,6 +614,7 @@ PendingFolderSyncs::~PendingFolderSyncs() {
 }
 
 void PendingFolderSyncs::Add(int fd, const std::string& path) {
+    const std::lock_guard lock(mutex_);
     struct stat st {};
     if (fstat(fd, &st) == 0) {
         for (const Folder& folder : folders_) {
@@ -625,7 +631,9 @@ void PendingFolderSyncs::Add(int fd, const std::string& path) {
     folders_.push_back(Folder{st.st_dev, st.st_ino, fd, path});
 }
 
-std::vector<std::string>& PendingFolderSyncs::TemporariesIn(int fd) {
+std::vector<std::string>& PendingFolderSyncs::TemporariesIn(int fd,
+                                                            std::unique_lock<std::mutex>& held) {
+    held = std::unique_lock(mutex_);
     struct stat st {};
     if (fstat(fd, &st) != 0)
         return unlisted_ = ListTemporaries(fd);
@@ -650,6 +658,7 @@ void PendingFolderSyncs::Sync(const Folder& folder) {
 }
 
 std::vector<Error> PendingFolderSyncs::SyncAll() {
+    const std::lock_guard lock(mutex_);
     for (const Folder& folder : folders_) Sync(folder);
     folders_.clear();
     return std::exchange(failures_, {});

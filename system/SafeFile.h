@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,7 @@ std::optional<Error> ReplaceFileContents(const std::string& path, std::string_vi
 // Folders in which files have been replaced whose renames are not yet synced to disk, each
 // held open once however many files were replaced in it; and the temporaries of killed saves
 // found in each folder, listed at the first save there, so that a batch lists a folder once.
+// Saves in several threads may share one.
 class PendingFolderSyncs {
 public:
     PendingFolderSyncs() = default;
@@ -80,9 +82,10 @@ private:
     void Add(int fd, const std::string& path);
     void Sync(const Folder& folder);
     // The names of temporaries of saves in the open folder `fd` as listed at the first call
-    // for that folder, less those removed since.
-    std::vector<std::string>& TemporariesIn(int fd);
+    // for that folder, less those removed since; theirs while `held` keeps them locked.
+    std::vector<std::string>& TemporariesIn(int fd, std::unique_lock<std::mutex>& held);
 
+    std::mutex mutex_;  // guards every member below
     std::vector<Folder> folders_;
     std::vector<Error> failures_;
     std::map<std::pair<dev_t, ino_t>, std::vector<std::string>> temporaries_;

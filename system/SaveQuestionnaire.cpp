@@ -1,5 +1,8 @@
 #include "system/SaveQuestionnaire.h"
 
+#include <memory>
+#include <utility>
+
 #include "pdf/PdfWriter.h"
 #include "system/FileStamp.h"
 #include "system/FlateEncoder.h"
@@ -27,6 +30,19 @@ std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const
     if (buffers.file.capacity() > kKeptBufferBytes)
         buffers = {};
     return error;
+}
+
+MetricsLoader MetricsKeptOnceLoaded(MetricsLoader load) {
+    auto kept = std::make_shared<std::shared_ptr<const FontMetrics>>();
+    return [load = std::move(load), kept]() -> Result<std::shared_ptr<const FontMetrics>> {
+        if (*kept == nullptr) {
+            Result<std::shared_ptr<const FontMetrics>> loaded = load();
+            if (!loaded)
+                return loaded;
+            *kept = loaded.value();
+        }
+        return *kept;
+    };
 }
 
 SaveOutcome SaveQuestionnaire(const Questionnaire& questionnaire, const SaveSteps& steps) {

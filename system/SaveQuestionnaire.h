@@ -24,6 +24,12 @@ std::optional<Error> WriteQuestionnaireFile(const BuiltDocument& document, const
                                             const PageProgress& progress = {},
                                             PendingFolderSyncs* pending = nullptr);
 
+// Loads the fonts with `load` until a load succeeds, then hands out those metrics without
+// loading them again, so that a window's every save after the first finds them ready; a failed
+// load is tried again at the next call (the fonts may have been installed in between). Not for
+// several threads at once.
+MetricsLoader MetricsKeptOnceLoaded(MetricsLoader load = LoadArialMetrics);
+
 // What a save asks of its caller between the steps.
 struct SaveSteps {
     // Asked once the document is built: the path to write, or nothing to end the save without

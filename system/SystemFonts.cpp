@@ -6,15 +6,24 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/Utf8.h"
+#include "system/SafeFile.h"
 
 namespace vvgron {
 namespace {
@@ -86,13 +95,6 @@ struct FaceDeleter {
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
 
-// Where fontconfig found the face for one style.
-struct FaceLocation {
-    std::string file;
-    int index = 0;
-    std::string family;  // the matched face's first family name
-};
-
 std::string StyleName(FontStyle style) {
     return style == FontStyle::Bold ? "полужирный" : "обычный";
 }
@@ -116,8 +118,8 @@ bool IsUsableFamily(const FcPattern* match, std::span<const std::string_view> us
 
 // fontconfig always answers with its best match, substituting an unrelated family for one
 // it lacks; only a match from `usable` keeps Arial's widths, anything else is an error.
-Result<FaceLocation> LocateFace(std::string_view family, FontStyle style,
-                                std::span<const std::string_view> usable) {
+Result<FontFile> LocateFace(std::string_view family, FontStyle style,
+                            std::span<const std::string_view> usable) {
     if (!FcInit())
         return FontError(family, style, "не удалось загрузить настройки fontconfig");
     PatternPtr pattern(FcPatternCreate());
@@ -137,8 +139,8 @@ Result<FaceLocation> LocateFace(std::string_view family, FontStyle style,
     if (match == nullptr || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
         return FontError(family, style, "fontconfig не нашёл ни одного шрифта");
     }
-    FaceLocation location;
-    location.file = reinterpret_cast<const char*>(file);
+    FontFile location;
+    location.path = reinterpret_cast<const char*>(file);
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &location.index);
     FcChar8* matchedFamily = nullptr;
     if (FcPatternGetString(match.get(), FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
@@ -151,6 +153,183 @@ Result<FaceLocation> LocateFace(std::string_view family, FontStyle style,
                          "найден только «" + location.family + "», а нужен один из: " + wanted);
     }
     return location;
+}
+
+// What the cache of resolved files holds, line by line: kCacheFormat; the question (fontconfig's
+// version, the families asked for, and the environment fontconfig reads), then one "face" line
+// a style and one "stamp" line for each path whose change could change fontconfig's answer.
+constexpr std::string_view kCacheFormat = "vvgron font files 1\n";
+// A cache larger than this is damaged: fontconfig's folders are a few hundred lines.
+constexpr std::size_t kMaxCacheBytes = 1 << 20;
+
+// The environment that fontconfig's configuration and matching read.
+constexpr const char* kFontconfigEnvironment[] = {
+    "FONTCONFIG_FILE",
+    "FONTCONFIG_PATH",
+    "FONTCONFIG_SYSROOT",
+    "HOME",
+    "XDG_CONFIG_HOME",
+    "XDG_DATA_HOME",
+    "XDG_CACHE_HOME",
+    "FC_LANG",
+    "LC_ALL",
+    "LC_CTYPE",
+    "LANG",
+};
+
+// A path's modification time in nanoseconds and its size, "-" when it does not exist.
+std::string PathStamp(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return "-";
+    return std::to_string(static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL +
+                          st.st_mtim.tv_nsec) +
+           "/" + std::to_string(static_cast<long long>(st.st_size));
+}
+
+std::string CacheQuestion(std::string_view family, std::span<const std::string_view> usable) {
+    std::string question(kCacheFormat);
+    question += "fontconfig " + std::to_string(FcGetVersion()) + "\n";
+    question += "family " + std::string(family) + "\n";
+    for (std::string_view u : usable) question += "usable " + std::string(u) + "\n";
+    for (const char* name : kFontconfigEnvironment) {
+        const char* value = std::getenv(name);
+        question +=
+            "env " + std::string(name) + (value != nullptr ? "=" + std::string(value) : "") + "\n";
+    }
+    return question;
+}
+
+// The files and folders whose change could change fontconfig's answer: its configuration files
+// and their folders, the user's configuration where it may appear, every font folder, and the
+// files resolved. Read after fontconfig has loaded its configuration.
+std::vector<std::string> WatchedPaths(const ResolvedFontFiles& resolved) {
+    std::vector<std::string> paths;
+    const auto addList = [&paths](FcStrList* list) {
+        if (list == nullptr)
+            return;
+        for (FcChar8* path = FcStrListNext(list); path != nullptr; path = FcStrListNext(list))
+            paths.emplace_back(reinterpret_cast<const char*>(path));
+        FcStrListDone(list);
+    };
+    addList(FcConfigGetConfigFiles(nullptr));
+    const std::size_t configFiles = paths.size();
+    for (std::size_t i = 0; i < configFiles; ++i)
+        paths.push_back(std::filesystem::path(paths[i]).parent_path().string());
+    addList(FcConfigGetConfigDirs(nullptr));
+    addList(FcConfigGetFontDirs(nullptr));
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string userConfig = configHome != nullptr && configHome[0] == '/'
+                                       ? std::string(configHome) + "/fontconfig"
+                                   : home != nullptr ? std::string(home) + "/.config/fontconfig"
+                                                     : std::string();
+    if (!userConfig.empty()) {
+        for (const char* name : {"", "/fonts.conf", "/conf.d"}) paths.push_back(userConfig + name);
+    }
+    if (home != nullptr) {
+        for (const char* name : {"/.fonts.conf", "/.fonts.conf.d", "/.fonts"})
+            paths.push_back(std::string(home) + name);
+    }
+    for (const FontFile& file : resolved.files) paths.push_back(file.path);
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
+// The text after `prefix` on the line that starts at `at`, moving `at` past the line; nothing
+// when the line does not start with `prefix` or does not end.
+std::optional<std::string_view> TakeLine(std::string_view text, std::size_t& at,
+                                         std::string_view prefix) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos ||
+        text.substr(at, end - at).substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    const std::string_view rest = text.substr(at + prefix.size(), end - at - prefix.size());
+    at = end + 1;
+    return rest;
+}
+
+// "INDEX FAMILY\tPATH" of a "face" line.
+std::optional<FontFile> ParseFace(std::string_view line) {
+    FontFile file;
+    const auto [end, failed] = std::from_chars(line.data(), line.data() + line.size(), file.index);
+    const std::size_t tab = line.find('\t');
+    if (failed != std::errc() || end == line.data() + line.size() || *end != ' ' ||
+        tab == std::string_view::npos || file.index < 0)
+        return std::nullopt;
+    const std::size_t familyAt = static_cast<std::size_t>(end - line.data()) + 1;
+    if (familyAt > tab)
+        return std::nullopt;
+    file.family = std::string(line.substr(familyAt, tab - familyAt));
+    file.path = std::string(line.substr(tab + 1));
+    if (file.path.empty() || file.path[0] != '/')
+        return std::nullopt;
+    return file;
+}
+
+// The files in the cache at `cacheFile` when it answers `question` and nothing it watches has
+// changed since it was written.
+std::optional<ResolvedFontFiles> ReadCache(const std::string& cacheFile,
+                                           const std::string& question) {
+    std::ifstream in(cacheFile, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || size > static_cast<std::streamoff>(kMaxCacheBytes))
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    if (!in || !text.starts_with(question))
+        return std::nullopt;
+    ResolvedFontFiles resolved;
+    resolved.fromCache = true;
+    std::size_t at = question.size();
+    for (FontFile& file : resolved.files) {
+        const std::optional<std::string_view> line = TakeLine(text, at, "face ");
+        std::optional<FontFile> face = line ? ParseFace(*line) : std::nullopt;
+        if (!face)
+            return std::nullopt;
+        file = *std::move(face);
+    }
+    std::size_t facesWatched = 0;
+    while (at < text.size()) {
+        const std::optional<std::string_view> line = TakeLine(text, at, "stamp ");
+        const std::size_t space = line ? line->find(' ') : std::string_view::npos;
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        const std::string path(line->substr(space + 1));
+        if (PathStamp(path) != line->substr(0, space))
+            return std::nullopt;
+        facesWatched += static_cast<std::size_t>(
+            std::count_if(resolved.files.begin(), resolved.files.end(),
+                          [&path](const FontFile& file) { return file.path == path; }));
+    }
+    // The files themselves must be among the paths watched.
+    if (facesWatched < resolved.files.size())
+        return std::nullopt;
+    return resolved;
+}
+
+// Writes the cache anew; a cache that cannot be written only costs the next start its speed.
+void WriteCache(const std::string& cacheFile, const std::string& question,
+                const ResolvedFontFiles& resolved) {
+    std::string text = question;
+    for (const FontFile& file : resolved.files) {
+        text += "face " + std::to_string(file.index) + " " + file.family + "\t" + file.path + "\n";
+    }
+    for (const std::string& path : WatchedPaths(resolved))
+        text += "stamp " + PathStamp(path) + " " + path + "\n";
+    // A name with a line break, or a family with a tab, could not be read back.
+    const auto breaks = [](std::string_view part) {
+        return part.find('\n') != std::string_view::npos;
+    };
+    for (const FontFile& file : resolved.files) {
+        if (breaks(file.path) || breaks(file.family) || file.family.find('\t') != std::string::npos)
+            return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), ignored);
+    (void)ReplaceFileContents(cacheFile, text);
 }
 
 FaceDescriptor ReadDescriptor(FT_Face face, const TT_OS2& os2, FontStyle style) {
@@ -197,23 +376,17 @@ FaceTable ReadAdvances(FT_Face face, FaceTable table) {
     return table;
 }
 
-Result<FaceTable> LoadFace(std::string_view family, FontStyle style,
-                           std::span<const std::string_view> usable) {
-    Result<FaceLocation> location = LocateFace(family, style, usable);
-    if (!location)
-        return location.error();
-    const FaceLocation& where = location.value();
-
+Result<FaceTable> LoadFace(std::string_view family, FontStyle style, const FontFile& where) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         return FontError(family, style, "библиотека FreeType не запускается");
     }
     const FreeTypePtr libraryOwner(library);
     FT_Face face = nullptr;
-    const FT_Error opened = FT_New_Face(library, where.file.c_str(), where.index, &face);
+    const FT_Error opened = FT_New_Face(library, where.path.c_str(), where.index, &face);
     if (opened != 0) {
         return FontError(family, style,
-                         "не открывается файл «" + where.file + "» (ошибка FreeType " +
+                         "не открывается файл «" + where.path + "» (ошибка FreeType " +
                              std::to_string(opened) + ")");
     }
     const FacePtr faceOwner(face);
@@ -222,7 +395,7 @@ Result<FaceTable> LoadFace(std::string_view family, FontStyle style,
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (!FT_IS_SCALABLE(face) || !FT_IS_SFNT(face) || os2 == nullptr) {
         return FontError(family, style,
-                         "«" + where.file + "» не масштабируемый шрифт TrueType или OpenType");
+                         "«" + where.path + "» не масштабируемый шрифт TrueType или OpenType");
     }
     const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
@@ -244,12 +417,48 @@ Result<FaceTable> LoadFace(std::string_view family, FontStyle style,
 
 }  // namespace
 
+std::string FontCachePath() {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    if (cacheHome != nullptr && cacheHome[0] == '/')
+        return std::string(cacheHome) + "/vvgron/fonts";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.cache/vvgron/fonts";
+    return {};
+}
+
+Result<ResolvedFontFiles> ResolveFontFiles(std::string_view family,
+                                           std::span<const std::string_view> usableFamilies,
+                                           const std::string& cacheFile) {
+    const std::string question = CacheQuestion(family, usableFamilies);
+    if (!cacheFile.empty()) {
+        if (std::optional<ResolvedFontFiles> cached = ReadCache(cacheFile, question))
+            return *std::move(cached);
+    }
+    ResolvedFontFiles resolved;
+    for (const FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+        Result<FontFile> file = LocateFace(family, style, usableFamilies);
+        if (!file)
+            return file.error();
+        resolved.files[StyleIndex(style)] = std::move(file.value());
+    }
+    if (!cacheFile.empty())
+        WriteCache(cacheFile, question, resolved);
+    return resolved;
+}
+
 Result<std::shared_ptr<const FontMetrics>> LoadFontMetrics(
-    std::string_view family, std::span<const std::string_view> usableFamilies) {
-    Result<FaceTable> regular = LoadFace(family, FontStyle::Regular, usableFamilies);
+    std::string_view family, std::span<const std::string_view> usableFamilies,
+    const std::string& cacheFile) {
+    const Result<ResolvedFontFiles> files = ResolveFontFiles(family, usableFamilies, cacheFile);
+    if (!files)
+        return files.error();
+    const auto& where = files.value().files;
+    Result<FaceTable> regular =
+        LoadFace(family, FontStyle::Regular, where[StyleIndex(FontStyle::Regular)]);
     if (!regular)
         return regular.error();
-    Result<FaceTable> bold = LoadFace(family, FontStyle::Bold, usableFamilies);
+    Result<FaceTable> bold = LoadFace(family, FontStyle::Bold, where[StyleIndex(FontStyle::Bold)]);
     if (!bold)
         return bold.error();
     return std::shared_ptr<const FontMetrics>(
@@ -257,7 +466,7 @@ Result<std::shared_ptr<const FontMetrics>> LoadFontMetrics(
 }
 
 Result<std::shared_ptr<const FontMetrics>> LoadArialMetrics() {
-    return LoadFontMetrics("Arial", kArialCompatibleFamilies);
+    return LoadFontMetrics("Arial", kArialCompatibleFamilies, FontCachePath());
 }
 
 }  // namespace vvgron

@@ -1,9 +1,18 @@
 #include "tools/Batch.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 #include "answers/Answers.h"
 #include "answers/OrderCodeAnswers.h"
@@ -33,6 +42,24 @@ nlohmann::ordered_json Report(const Questionnaire& questionnaire) {
     return out;
 }
 
+// RenderInput, with a failure that would otherwise end the batch as this input's failed write:
+// in a batch's thread an exception would end the process.
+InputOutcome RenderGuarded(const std::string& input, const std::string& output,
+                           const MetricsLoader& loadMetrics, PendingFolderSyncs* pending) {
+    InputOutcome outcome;
+    try {
+        return RenderInput(input, output, loadMetrics, pending);
+    } catch (const std::bad_alloc&) {
+        outcome.message = "внутренняя ошибка: недостаточно памяти";
+    } catch (const std::exception& e) {
+        outcome.message = std::string("внутренняя ошибка: ") + e.what();
+    } catch (...) {
+        outcome.message = "внутренняя ошибка";
+    }
+    outcome.status = kExitOutputFailed;
+    return outcome;
+}
+
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            EqualsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
@@ -50,6 +77,14 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
             "не удалось прочитать файл ответов " + Quoted(input) + ": " + bytes.error().message;
         outcome.namesInput = true;
         return outcome;
+    }
+    // A program without its PDF reader is broken, not its input.
+    if (LooksLikePdf(bytes.value())) {
+        if (auto missing = LoadPdfReader()) {
+            outcome.status = kExitOutputFailed;
+            outcome.message = std::move(missing->message);
+            return outcome;
+        }
     }
     const Result<Answers> answers =
         OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics);
@@ -123,37 +158,113 @@ std::optional<Error> MakeOutputFolder(const std::string& outDir) {
 }
 
 MetricsLoader MetricsLoadedOnce(MetricsLoader load) {
-    auto loaded = std::make_shared<std::optional<Result<std::shared_ptr<const FontMetrics>>>>();
-    return [load = std::move(load), loaded]() {
-        if (!*loaded)
-            loaded->emplace(load());
-        return **loaded;
+    struct Kept {
+        std::once_flag once;
+        std::optional<Result<std::shared_ptr<const FontMetrics>>> metrics;
+    };
+    auto kept = std::make_shared<Kept>();
+    return [load = std::move(load), kept]() {
+        std::call_once(kept->once, [&] { kept->metrics.emplace(load()); });
+        return *kept->metrics;
     };
 }
 
-BatchOutcome RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
-                         const MetricsLoader& loadMetrics,
-                         const std::function<void(std::size_t index, const InputOutcome&)>& done) {
-    bool badInput = false, writeFailed = false;
-    PendingFolderSyncs pending;
+std::size_t DefaultBatchJobs() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// Each input's output path, and the outcome of each input refused before any is rendered.
+struct BatchPlan {
+    std::vector<std::string> outputs;
+    std::vector<std::optional<InputOutcome>> outcomes;
+    std::vector<std::size_t> toRender;  // the places of the inputs not refused
+};
+
+InputOutcome Refused(std::string message) {
+    InputOutcome outcome;
+    outcome.status = kExitBadInput;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+BatchPlan PlanBatch(std::span<const std::string> inputs, const std::string& outDir) {
+    BatchPlan plan;
+    plan.outputs.resize(inputs.size());
+    plan.outcomes.resize(inputs.size());
     std::map<std::string, std::string> writers;  // output path -> the input that writes it
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const std::string output = BatchOutputPath(outDir, inputs[i]);
-        InputOutcome outcome;
+        plan.outputs[i] = BatchOutputPath(outDir, inputs[i]);
         if (inputs[i] == "-") {
-            outcome.status = kExitBadInput;
-            outcome.message = "в пакете стандартный ввод не даёт имени файла PDF";
-        } else if (const auto [at, fresh] = writers.emplace(output, inputs[i]); !fresh) {
-            outcome.status = kExitBadInput;
-            outcome.message = "файл " + Quoted(output) + " уже пишется для " + Quoted(at->second);
+            plan.outcomes[i] = Refused("в пакете стандартный ввод не даёт имени файла PDF");
+        } else if (const auto [at, fresh] = writers.emplace(plan.outputs[i], inputs[i]); !fresh) {
+            plan.outcomes[i] = Refused("файл " + Quoted(plan.outputs[i]) + " уже пишется для " +
+                                       Quoted(at->second));
         } else {
-            outcome = RenderInput(inputs[i], output, loadMetrics, &pending);
+            plan.toRender.push_back(i);
         }
+    }
+    return plan;
+}
+
+}  // namespace
+
+BatchOutcome RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
+                         const MetricsLoader& loadMetrics,
+                         const std::function<void(std::size_t index, const InputOutcome&)>& done,
+                         std::size_t jobs) {
+    BatchPlan plan = PlanBatch(inputs, outDir);
+    PendingFolderSyncs pending;
+    std::mutex finished;
+    std::condition_variable oneFinished;
+    std::size_t nextToRender = 0;  // guarded by `finished`, as are plan.outcomes
+    const auto render = [&](const std::stop_token& stop) {
+        for (;;) {
+            std::size_t index = 0;
+            {
+                const std::lock_guard lock(finished);
+                if (nextToRender == plan.toRender.size() || stop.stop_requested())
+                    return;
+                index = plan.toRender[nextToRender++];
+            }
+            InputOutcome outcome =
+                RenderGuarded(inputs[index], plan.outputs[index], loadMetrics, &pending);
+            {
+                const std::lock_guard lock(finished);
+                plan.outcomes[index] = std::move(outcome);
+            }
+            oneFinished.notify_all();
+        }
+    };
+    // With one job the calling thread renders each input when its turn comes.
+    std::vector<std::jthread> threads;
+    const std::size_t threadCount = jobs > 1 ? std::min(jobs, plan.toRender.size()) : 0;
+    for (std::size_t t = 0; t < threadCount; ++t) threads.emplace_back(render);
+    const auto outcomeOf = [&](std::size_t i) {
+        if (threads.empty()) {
+            return plan.outcomes[i]
+                       ? std::move(*plan.outcomes[i])
+                       : RenderGuarded(inputs[i], plan.outputs[i], loadMetrics, &pending);
+        }
+        std::unique_lock lock(finished);
+        oneFinished.wait(lock, [&] { return plan.outcomes[i].has_value(); });
+        return std::move(*plan.outcomes[i]);
+    };
+
+    bool badInput = false, writeFailed = false;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const InputOutcome outcome = outcomeOf(i);
         badInput = badInput || outcome.status == kExitBadInput;
         writeFailed = writeFailed || outcome.status == kExitOutputFailed;
         if (done)
             done(i, outcome);
     }
+    threads.clear();
     BatchOutcome batch;
     batch.folderFailures = pending.SyncAll();
     writeFailed = writeFailed || !batch.folderFailures.empty();

@@ -51,8 +51,11 @@ std::string BatchOutputPath(const std::string& outDir, const std::string& input)
 std::optional<Error> MakeOutputFolder(const std::string& outDir);
 
 // Loads the fonts on the first call and hands the same metrics to every later one, so that
-// a batch resolves its fonts once.
+// a batch resolves its fonts once. May be called from several threads at once.
 MetricsLoader MetricsLoadedOnce(MetricsLoader load = LoadArialMetrics);
+
+// How many threads a batch renders in by default: the processors this process may run on.
+std::size_t DefaultBatchJobs();
 
 struct BatchOutcome {
     // kExitBadInput if any input was bad, else kExitOutputFailed if any write failed, else 0.
@@ -62,11 +65,14 @@ struct BatchOutcome {
     std::vector<Error> folderFailures;
 };
 
-// Renders every input in order to its BatchOutputPath, calling `done` after each one with its
-// place in `inputs`. Two inputs that would write the same file: the later one is bad input.
-// Each file's data is synced as it is written; the folders are synced once, at the end.
+// Renders every input to its BatchOutputPath in `jobs` threads (at least one), and calls
+// `done` in the calling thread for each input in the order of `inputs`, with its place there,
+// as soon as it and every input before it are done. Two inputs that would write the same file:
+// the later one is bad input. Each file's data is synced as it is written; the folders are
+// synced once, at the end. `loadMetrics` must be safe to call from several threads at once.
 BatchOutcome RenderBatch(std::span<const std::string> inputs, const std::string& outDir,
                          const MetricsLoader& loadMetrics,
-                         const std::function<void(std::size_t index, const InputOutcome&)>& done);
+                         const std::function<void(std::size_t index, const InputOutcome&)>& done,
+                         std::size_t jobs = 1);
 
 }  // namespace vvgron

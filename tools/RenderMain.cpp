@@ -27,10 +27,10 @@ using vvgron::kExitOutputFailed;
 constexpr std::string_view kProgram = "vvgron-render";
 constexpr std::string_view kUsageLine =
     "Использование: vvgron-render [ПАРАМЕТРЫ] ОТВЕТЫ.json\n"
-    "               vvgron-render [--json] ОТВЕТЫ.json... --out-dir ПАПКА\n"
+    "               vvgron-render [--json] ОТВЕТЫ.json... --out-dir ПАПКА [--jobs N]\n"
     "               vvgron-render --decode КОД [--json]\n";
 
-enum class OptionId { Json, Output, OutDir, Decode, Help, Version };
+enum class OptionId { Json, Output, OutDir, Jobs, Decode, Help, Version };
 
 struct OptionRow {
     OptionId id;
@@ -47,6 +47,8 @@ constexpr OptionRow kOptionRows[] = {
     {OptionId::Output, "-o", "", "ФАЙЛ.pdf", "записать опросный лист в PDF"},
     {OptionId::OutDir, "", "--out-dir", "ПАПКА",
      "записать опросный лист каждого входа в ПАПКА/ИМЯ.pdf"},
+    {OptionId::Jobs, "", "--jobs", "N",
+     "писать пакет в N потоков (по умолчанию — по числу процессоров)"},
     {OptionId::Decode, "", "--decode", "КОД", "расшифровать код для заказа по позициям"},
     {OptionId::Help, "-h", "--help", "", "показать эту справку и выйти"},
     {OptionId::Version, "", "--version", "", "показать версию программы и выйти"},
@@ -59,6 +61,7 @@ struct Options {
     std::vector<std::string> inputs;
     std::string outputPath;
     std::optional<std::string> outDir;  // a batch
+    std::optional<std::size_t> jobs;    // a batch's threads, when given
     std::string code;                   // the order code to decode
     bool json = false;
 };
@@ -111,6 +114,8 @@ std::optional<vvgron::Error> CheckedCombination(const Options& options) {
         return vvgron::Error{"не указан файл ответов"};
     if (options.outDir && !options.outputPath.empty())
         return vvgron::Error{"«-o» и «--out-dir» не указывают вместе"};
+    if (!options.outDir && options.jobs)
+        return vvgron::Error{"«--jobs» указывают только вместе с «--out-dir»"};
     if (!options.outDir && options.inputs.size() > 1)
         return vvgron::Error{"лишний аргумент " + vvgron::Quoted(options.inputs[1]) +
                              "; несколько входов пишутся с «--out-dir»"};
@@ -123,6 +128,23 @@ void NoteMistake(std::optional<vvgron::Error>& wrong, std::string message) {
         wrong = vvgron::Error{std::move(message)};
 }
 
+// A batch's threads beyond this would only wait for one another.
+constexpr std::size_t kMaxJobs = 1024;
+
+// The number of threads written as `value`, or nothing when it is no whole number from 1 to
+// kMaxJobs.
+std::optional<std::size_t> JobCount(std::string_view value) {
+    std::size_t jobs = 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9' || jobs > kMaxJobs)
+            return std::nullopt;
+        jobs = jobs * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    if (jobs < 1 || jobs > kMaxJobs)
+        return std::nullopt;
+    return jobs;
+}
+
 // What is wrong with `value`, given to the option `row` written as `arg`, or nothing.
 std::optional<std::string> ValueMistake(const OptionRow& row, std::string_view arg,
                                         std::string_view value, bool givenBefore) {
@@ -133,6 +155,10 @@ std::optional<std::string> ValueMistake(const OptionRow& row, std::string_view a
     // A second value would silently replace the first.
     if (givenBefore)
         return "«" + std::string(arg) + "» указан дважды; его указывают один раз";
+    if (row.id == OptionId::Jobs && !JobCount(value)) {
+        return "после «" + std::string(arg) + "» нужно целое число потоков от 1 до " +
+               std::to_string(kMaxJobs) + ", а дано «" + std::string(value) + "»";
+    }
     return std::nullopt;
 }
 
@@ -152,6 +178,9 @@ void Apply(OptionId id, std::string value, Options& options) {
             break;
         case OptionId::OutDir:
             options.outDir = std::move(value);
+            break;
+        case OptionId::Jobs:
+            options.jobs = JobCount(value);
             break;
         case OptionId::Decode:
             options.request = Request::Decode;
@@ -328,7 +357,8 @@ int Batch(const Options& options) {
         progress.Show(index + 1, options.inputs.size(), input);
     };
     const vvgron::BatchOutcome batch =
-        vvgron::RenderBatch(options.inputs, *options.outDir, vvgron::MetricsLoadedOnce(), done);
+        vvgron::RenderBatch(options.inputs, *options.outDir, vvgron::MetricsLoadedOnce(), done,
+                            options.jobs.value_or(vvgron::DefaultBatchJobs()));
     progress.Clear();
     // A line without "input": the failure concerns the folder, not one input.
     for (const vvgron::Error& failure : batch.folderFailures)

@@ -86,8 +86,11 @@ const BatchInputs& Inputs(bool saved) {
     return answersFiles;
 }
 
+// The argument is the batch's threads; 0 stands for one a processor.
 void Batch(benchmark::State& state, bool saved) {
     const BatchInputs& batch = Inputs(saved);
+    const auto jobs =
+        state.range(0) > 0 ? static_cast<std::size_t>(state.range(0)) : DefaultBatchJobs();
     static int round = 0;
     const CpuTimes start = ProcessCpuTimes();
     for (auto _ : state) {
@@ -97,21 +100,22 @@ void Batch(benchmark::State& state, bool saved) {
         std::filesystem::create_directory(outDir);
         state.ResumeTiming();
         std::string failure;
-        const BatchOutcome outcome =
-            RenderBatch(batch.inputs, outDir, MetricsLoadedOnce(batch.fonts),
-                        [&failure](std::size_t, const InputOutcome& input) {
-                            if (input.status != 0)
-                                failure = input.message;
-                        });
+        const BatchOutcome outcome = RenderBatch(
+            batch.inputs, outDir, MetricsLoadedOnce(batch.fonts),
+            [&failure](std::size_t, const InputOutcome& input) {
+                if (input.status != 0)
+                    failure = input.message;
+            },
+            jobs);
         if (!outcome.folderFailures.empty())
             failure = outcome.folderFailures.front().message;
         if (outcome.status != 0)
             state.SkipWithError(failure.c_str());
     }
     state.SetItemsProcessed(state.iterations() * kBatchSize);  // files per second
-    // The process's time in its own code and in the kernel, per file: the kernel's share is
-    // the file system's work of the safe replacement (mostly the new file's inode and the sync
-    // of its data), which a save in memory does not do.
+    // The process's time in its own code and in the kernel, per file, all threads together: the
+    // kernel's share is the file system's work of the safe replacement (mostly the new file's
+    // inode and the sync of its data), which a save in memory does not do.
     const CpuTimes end = ProcessCpuTimes();
     const double files = static_cast<double>(state.iterations()) * kBatchSize;
     state.counters["user_us_per_file"] = (end.user - start.user) / files;
@@ -121,12 +125,25 @@ void Batch(benchmark::State& state, bool saved) {
 void BM_BatchOfAnswersFiles(benchmark::State& state) {
     Batch(state, false);
 }
-BENCHMARK(BM_BatchOfAnswersFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchOfAnswersFiles)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BatchOfSavedQuestionnaires(benchmark::State& state) {
     Batch(state, true);
 }
-BENCHMARK(BM_BatchOfSavedQuestionnaires)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchOfSavedQuestionnaires)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vvgron

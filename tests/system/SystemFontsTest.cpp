@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "system/SaveQuestionnaire.h"
 #include "tests/support/TestSupport.h"
 
 namespace vvgron {
@@ -94,6 +98,100 @@ TEST(SystemFontsTest, FaceWithoutCyrillicIsRefused) {
     }
     EXPECT_NE(loaded.error().message.find("нет кириллицы"), std::string::npos)
         << loaded.error().message;
+}
+
+// The cache hands out exactly the files that fontconfig resolves; one that is damaged, stale or
+// written for another question is passed over for fontconfig and written anew.
+TEST(SystemFontsTest, CacheGivesTheFilesFontconfigResolves) {
+    const Result<ResolvedFontFiles> fontconfig =
+        ResolveFontFiles("Arial", kArialCompatibleFamilies, "");
+    ASSERT_TRUE(fontconfig.ok()) << fontconfig.error().message;
+    EXPECT_FALSE(fontconfig.value().fromCache);
+
+    const testing_support::TempDir temp;
+    const std::string cache = (temp / "cache" / "fonts").string();
+    const auto resolve = [&cache] {
+        return ResolveFontFiles("Arial", kArialCompatibleFamilies, cache);
+    };
+    const auto rewrite = [&cache](const std::function<std::string(std::string)>& change) {
+        const std::string text = testing_support::ReadFile(cache);
+        std::ofstream(cache, std::ios::binary | std::ios::trunc) << change(text);
+    };
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string regularFile = fontconfig.value().files[0].path;
+    const std::string boldFile = fontconfig.value().files[1].path;
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"none yet", [&] { std::filesystem::remove(cache); }},
+        {"garbage", [&] { rewrite([](const std::string&) { return "\x01\x02 no cache"; }); }},
+        {"empty", [&] { rewrite([](const std::string&) { return ""; }); }},
+        {"cut short",
+         [&] { rewrite([](const std::string& t) { return t.substr(0, t.size() / 2); }); }},
+        {"without its last line break",
+         [&] { rewrite([](const std::string& t) { return t.substr(0, t.size() - 1); }); }},
+        {"a folder changed since",
+         [&] { rewrite([&](const std::string& t) { return replaced(t, "stamp 1", "stamp 2"); }); }},
+        {"a face's file changed",
+         [&] {
+             rewrite([&](const std::string& t) {
+                 return replaced(t, " " + boldFile + "\n", "1 " + boldFile + "\n");
+             });
+         }},
+        {"a face pointed at a file that is not watched",
+         [&] {
+             rewrite([&](const std::string& t) {
+                 return replaced(t, "\t" + regularFile, "\t/etc/passwd");
+             });
+         }},
+        {"written for other families",
+         [&] {
+             ASSERT_TRUE(
+                 ResolveFontFiles("Arial", std::vector<std::string_view>{"Liberation Sans"}, cache)
+                     .ok());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const Result<ResolvedFontFiles> passedOver = resolve();
+        ASSERT_TRUE(passedOver.ok()) << passedOver.error().message;
+        EXPECT_FALSE(passedOver.value().fromCache);
+        EXPECT_EQ(passedOver.value().files, fontconfig.value().files);
+        const Result<ResolvedFontFiles> cached = resolve();
+        ASSERT_TRUE(cached.ok()) << cached.error().message;
+        EXPECT_TRUE(cached.value().fromCache);
+        EXPECT_EQ(cached.value().files, fontconfig.value().files);
+    }
+}
+
+// A window's saves load the fonts once they are there, and never again after.
+TEST(SystemFontsTest, MetricsAreKeptOnceLoaded) {
+    int loads = 0;
+    bool installed = false;
+    const MetricsLoader kept =
+        MetricsKeptOnceLoaded([&]() -> Result<std::shared_ptr<const FontMetrics>> {
+            ++loads;
+            if (!installed)
+                return Error{"Не найден шрифт «Arial»"};
+            return ArialMetrics();
+        });
+    EXPECT_FALSE(kept().ok());
+    EXPECT_FALSE(kept().ok());
+    EXPECT_EQ(loads, 2);
+    installed = true;
+    const auto first = kept();
+    const auto second = kept();
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(first.value(), second.value());
+    EXPECT_EQ(loads, 3);
 }
 
 }  // namespace

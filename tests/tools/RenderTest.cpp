@@ -246,6 +246,14 @@ TEST_F(Renderer, CommandLine) {
         {answers + " --out-dir ''", 2, "", "после «--out-dir» нужен ПАПКА, а дана пустая строка",
          true},
         {"--decode ''", 2, "", "после «--decode» нужен КОД, а дана пустая строка", true},
+        {answers + " --out-dir out --jobs 0", 2, "",
+         "после «--jobs» нужно целое число потоков от 1 до 1024, а дано «0»", true},
+        {answers + " --out-dir out --jobs 1025", 2, "", "от 1 до 1024, а дано «1025»", true},
+        {answers + " --out-dir out --jobs 99999999999999999999999", 2, "",
+         "а дано «99999999999999999999999»", true},
+        {answers + " --out-dir out --jobs -3", 2, "", "а дано «-3»", true},
+        {answers + " --jobs 2", 2, "", "«--jobs» указывают только вместе с «--out-dir»", true},
+        {answers + " --out-dir out --jobs 2 --jobs 2", 2, "", "«--jobs» указан дважды", true},
         {answers + " -o " + first + " -o " + second, 2, "", "«-o» указан дважды", true},
         {answers + " --out-dir " + first + " --out-dir " + second, 2, "",
          "«--out-dir» указан дважды", true},
@@ -774,6 +782,34 @@ TEST_F(Renderer, MemoryRunningOutIsTheReasonGiven) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("недостаточно памяти, чтобы прочитать PDF"), std::string::npos)
         << run.err;
+}
+
+// qpdf, and all it pulls in, is loaded only to read a PDF: a start that renders answers files
+// does without it.
+TEST_F(Renderer, LoadsThePdfReaderOnlyToReadAPdf) {
+    const std::string answers = Write("loaded.json", R"({"organisation": "Первая"})");
+    const std::string saved = Saved("reread.pdf", R"({"organisation": "Вторая"})");
+    const std::string out = ShellQuoted((dir_ / "loaded-out").string());
+    struct Case {
+        std::string args;
+        bool readsPdf;
+    };
+    const Case cases[] = {
+        {answers, false},
+        {answers + " -o " + ShellQuoted((dir_ / "again.pdf").string()), false},
+        {answers + " --out-dir " + out, false},
+        {saved, true},
+        {answers + " " + saved + " --out-dir " + out + " --jobs 2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // The dynamic linker names every library it opens on standard error.
+        const RunResult run = RunCommand(
+            "LD_DEBUG=files " + ShellQuoted(vvgron::testing_support::ProgramPath("vvgron-render")) +
+            " " + c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("libqpdf") != std::string::npos, c.readsPdf);
+    }
 }
 
 // A batch renders every input it can, in order, and its status tells the worst that happened.
