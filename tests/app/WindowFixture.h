@@ -71,10 +71,10 @@ public:
     std::deque<std::optional<std::string>> toOpen;  // the open dialog's answers
     bool replace = true;                            // the answer to "replace the data?"
     int replaceAsked = 0;
-    std::deque<std::optional<std::string>> codes;  // the order code dialog's answers
-    std::vector<std::string> codesOffered;         // the code that each such dialog offered
-    std::vector<std::string> fillReports;          // the texts of the fill's information boxes
-    std::string replaceAskedFor;  // the file named by the last question
+    std::deque<std::optional<std::string>> codes;   // the order code dialog's answers
+    std::vector<std::string> codesOffered;          // the code that each such dialog offered
+    std::vector<std::string> fillReports;           // the texts of the fill's information boxes
+    std::string replaceAskedFor;                    // the file named by the last question
     CloseAnswer closeAnswer = CloseAnswer::Cancel;  // to "save the changes?" on close
     std::function<void()> onAskSaveChanges;         // runs while that question is open
     int saveChangesAsked = 0;
