@@ -14,6 +14,7 @@
 
 #include "answers/Answers.h"
 #include "app/SaveFlow.h"
+#include "model/Availability.h"
 #include "model/FormFields.h"
 #include "model/Questionnaire.h"
 
@@ -25,6 +26,7 @@ class QSpinBox;
 namespace vvgron {
 
 class OptionListWidget;
+class StatusLine;
 
 // The window's caption.
 inline constexpr std::string_view kMainWindowCaption = "Вакуумные выключатели серии ВВ-ГРОН-10";
@@ -112,6 +114,14 @@ private:
     void ShowField(FormField field);
     // After the rules have run: every list tells of the reasons that changed.
     void AnnounceChangedReasons();
+    // The status line and what screen readers need beyond Qt's defaults: panels for the frames,
+    // the text fields' focus before their caret, a list's dimmed options told as it takes the
+    // focus.
+    void SetUpScreenReaders();
+    // After a choice in `chosen`: the status line tells what else the rules moved since `before`.
+    void TellMovedChoices(int chosen, const CheckedOptions& before);
+    // The status line tells why the dimmed options of `parameter`'s list are unavailable.
+    void TellUnavailableOptions(int parameter);
     bool OpenFileOnce(const std::string& path);
     // The window's data as a saved file carries them.
     Answers CurrentState() const;
@@ -130,6 +140,7 @@ private:
     QPushButton* openButton_ = nullptr;
     QSpinBox* quantityField_ = nullptr;
     MemoEdit* sparePartsMemo_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     // The single-line fields by FormField; none for the quantity and the memo. The order
     // code's is hidden.
     std::array<QLineEdit*, kFormFields.size()> lineFields_{};
