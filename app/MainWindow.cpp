@@ -599,9 +599,8 @@ void MainWindow::SetUpScreenReaders() {
     statusLine_ = new StatusLine(bottomPanel);
     for (QLineEdit* field : lineFields_) {
         if (field != nullptr)
-            AnnounceFocusBeforeCaret(*field);
+            SelectAfterFocusIsTold(*field);
     }
-    AnnounceFocusBeforeCaret(*sparePartsMemo_);
     for (int i = 0; i < kParameterCount; ++i) {
         connect(listWidgets_[i], &OptionListWidget::FocusedByKeyboard, this,
                 [this, i] { TellUnavailableOptions(i); });

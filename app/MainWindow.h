@@ -115,8 +115,8 @@ private:
     // After the rules have run: every list tells of the reasons that changed.
     void AnnounceChangedReasons();
     // The status line and what screen readers need beyond Qt's defaults: panels for the frames,
-    // the text fields' focus before their caret, a list's dimmed options told as it takes the
-    // focus.
+    // the text fields' focus told before their selection, a list's dimmed options told as it
+    // takes the focus.
     void SetUpScreenReaders();
     // After a choice in `chosen`: the status line tells what else the rules moved since `before`.
     void TellMovedChoices(int chosen, const CheckedOptions& before);

@@ -2,8 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace vvgron {
 namespace {
@@ -16,19 +20,37 @@ QAccessibleInterface* PanelFactory(const QString& className, QObject* object) {
     return nullptr;
 }
 
-// Sends the focus event as the focus arrives, before the widget's own handler moves the caret;
-// Qt's own focus event follows and finds the screen reader already there.
-class FocusFirst final : public QObject {
+// Hands the line edit a focus-in without the keyboard's reason, which would select all of its
+// text at once, and selects it after Qt's focus notice, from the event loop.
+class SelectLater final : public QObject {
 public:
-    explicit FocusFirst(QWidget& edit) : QObject(&edit) { edit.installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
-            QAccessibleEvent focus(watched, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
-        return false;
+    explicit SelectLater(QLineEdit& edit) : QObject(&edit), edit_(edit) {
+        edit.installEventFilter(this);
     }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || forwarding_)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+            reason != Qt::ShortcutFocusReason)
+            return false;
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        const QScopedValueRollback forwarding(forwarding_, true);
+        QCoreApplication::sendEvent(&edit_, &plain);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (edit_.hasFocus() && !edit_.hasSelectedText())
+                    edit_.selectAll();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    QLineEdit& edit_;
+    bool forwarding_ = false;
 };
 
 }  // namespace
@@ -41,8 +63,8 @@ void InstallPanelAccessibility() {
     (void)installed;
 }
 
-void AnnounceFocusBeforeCaret(QWidget& edit) {
-    new FocusFirst(edit);
+void SelectAfterFocusIsTold(QLineEdit& edit) {
+    new SelectLater(edit);
 }
 
 }  // namespace vvgron

@@ -1,7 +1,7 @@
 // What screen readers need of the window's stock widgets beyond what Qt gives them.
 #pragma once
 
-class QWidget;
+class QLineEdit;
 
 namespace vvgron {
 
@@ -10,10 +10,11 @@ namespace vvgron {
 // Safe to call any number of times; needs a QGuiApplication.
 void InstallPanelAccessibility();
 
-// Makes `edit` (a line edit, or a text edit's viewport-owning widget) tell assistive technology
-// that it has the focus before it moves its caret: Qt 6.4 reports the caret of a field reached
-// by Tab first, and Orca 43 then takes the focus event that follows for old news and reads
-// nothing. `edit` owns the helper.
-void AnnounceFocusBeforeCaret(QWidget& edit);
+// Makes the line edit `edit`, when Tab, Backtab or a shortcut brings the focus, select its
+// text only once the focus has been told to assistive technology. Qt 6.4 selects it inside
+// the focus-in handler, before it tells of the focus, and Orca 43 then speaks the selection
+// before the field, or, taking the field for its focus already, the field not at all.
+// `edit` owns the helper.
+void SelectAfterFocusIsTold(QLineEdit& edit);
 
 }  // namespace vvgron

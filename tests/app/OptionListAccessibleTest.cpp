@@ -279,26 +279,36 @@ TEST_F(AccessibleWindow, NoContainerPassesForAWindow) {
     }
 }
 
-// Orca 43 reads a field only when its focus comes before its caret's first move.
-TEST_F(AccessibleWindow, AFieldReachedByTabTellsItsFocusBeforeItsCaret) {
+// Orca 43 speaks a field's selection before the field, or the field not at all, when the
+// selection is told before the focus; Tab still selects the whole text.
+TEST_F(AccessibleWindow, AFieldReachedByTabTellsItsFocusBeforeItsSelection) {
     struct Case {
         const char* from;
         const char* to;
+        Qt::FocusReason reason;
     };
     const Case cases[] = {
-        {"organisationField", "addressField"},
-        {"contactField", "organisationField"},
-        {"addressField", "noteField"},
-        {"noteField", "sparePartsMemo"},
+        {"organisationField", "addressField", Qt::TabFocusReason},
+        {"contactField", "addressField", Qt::BacktabFocusReason},
+        {"contactField", "noteField", Qt::TabFocusReason},
     };
-    mainWindow.Model().Click(SparePartsKit, 1);  // the memo shows
     for (const Case& c : cases) {
+        auto* to = Child<QLineEdit>(c.to);
+        to->setText(QStringLiteral("ООО «Ромашка»"));
+        to->deselect();
         Child(c.from)->setFocus(Qt::OtherFocusReason);
         RecordedAnnouncements recorder;
-        Child(c.to)->setFocus(Qt::TabFocusReason);
-        const std::vector<QAccessible::Event> events = recorder.Of(Child(c.to));
-        ASSERT_FALSE(events.empty()) << c.to;
-        EXPECT_EQ(events.front(), QAccessible::Focus) << c.from << " to " << c.to;
+        to->setFocus(c.reason);
+        QCoreApplication::processEvents();
+
+        const std::vector<QAccessible::Event> events = recorder.Of(to);
+        const auto lastFocus = std::find(events.rbegin(), events.rend(), QAccessible::Focus);
+        ASSERT_NE(lastFocus, events.rend()) << c.to;
+        for (auto e = lastFocus; e != events.rend(); ++e) {
+            EXPECT_NE(*e, QAccessible::TextSelectionChanged) << c.from << " to " << c.to;
+            EXPECT_NE(*e, QAccessible::TextCaretMoved) << c.from << " to " << c.to;
+        }
+        EXPECT_EQ(to->selectedText(), to->text()) << c.to;
     }
 }
 
