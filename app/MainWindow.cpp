@@ -31,10 +31,13 @@
 #include "app/FileDrop.h"
 #include "app/OptionListWidget.h"
 #include "app/ScreenFit.h"
+#include "app/ScreenReaderFixes.h"
+#include "app/StatusLine.h"
 #include "model/Catalogue.h"
 #include "model/Check.h"
 #include "model/FormFields.h"
 #include "model/OrderCodeFill.h"
+#include "model/StatusTexts.h"
 #include "model/Utf8.h"
 #include "system/InputFile.h"
 #include "system/PdfAttachment.h"
@@ -96,6 +99,7 @@ constexpr Placement kBottomPanel[] = {
     {"closeButton", 893, 35, 75, 25, kRight | kBottom},
     {"openButton", 129, 35, 121, 25, kLeft | kBottom},
     {"fillFromCodeButton", 258, 35, 170, 25, kLeft | kBottom},
+    {"statusLine", 436, 35, 449, 25, kLeft | kRight | kBottom},
 };
 
 // How a row shows its parameter's caption: as the caption cell's own one-line caption, or as
@@ -273,8 +277,10 @@ public:
     }
     bool Toggle(int list, int item) override { return window_.questionnaire_.Toggle(list, item); }
     void ReportClick(int list) override {
+        const CheckedOptions before = CheckedOptionsOf(window_.questionnaire_);
         window_.questionnaire_.ReportClick(list);
         window_.AnnounceChangedReasons();
+        window_.TellMovedChoices(list, before);
     }
 
 private:
@@ -316,8 +322,10 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
+    InstallPanelAccessibility();  // before any frame's interface is made
 
     CreateBlocks();
+    SetUpScreenReaders();
     SetKeyboardOrder();
     resize(kMainWindowWidth, kMainWindowHeight);
     PlaceBlocks();
@@ -645,6 +653,33 @@ void MainWindow::ShowField(FormField field) {
 
 void MainWindow::AnnounceChangedReasons() {
     for (OptionListWidget* shown : listWidgets_) shown->AnnounceChangedReasons();
+}
+
+void MainWindow::SetUpScreenReaders() {
+    auto* bottomPanel = findChild<QWidget*>(QStringLiteral("bottomPanel"));
+    statusLine_ = new StatusLine(bottomPanel);
+    for (QLineEdit* field : lineFields_) {
+        if (field != nullptr)
+            SelectAfterFocusIsTold(*field);
+    }
+    for (int i = 0; i < kParameterCount; ++i) {
+        connect(listWidgets_[i], &OptionListWidget::FocusedByKeyboard, this,
+                [this, i] { TellUnavailableOptions(i); });
+    }
+}
+
+void MainWindow::TellMovedChoices(int chosen, const CheckedOptions& before) {
+    const std::string sentence =
+        MovedChoicesSentence(chosen, before, CheckedOptionsOf(questionnaire_));
+    if (!sentence.empty())
+        statusLine_->Show(QString::fromStdString(sentence));
+}
+
+void MainWindow::TellUnavailableOptions(int parameter) {
+    const std::string sentence =
+        UnavailableOptionsSentence(parameter, CheckedOptionsOf(questionnaire_));
+    if (!sentence.empty())
+        statusLine_->Show(QString::fromStdString(sentence));
 }
 
 void MainWindow::Save() {

@@ -16,6 +16,7 @@
 #include "answers/Answers.h"
 #include "app/FileDrop.h"
 #include "app/SaveFlow.h"
+#include "model/Availability.h"
 #include "model/FormFields.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireHistory.h"
@@ -29,6 +30,7 @@ class QSpinBox;
 namespace vvgron {
 
 class OptionListWidget;
+class StatusLine;
 
 // The window's caption.
 inline constexpr std::string_view kMainWindowCaption = "Вакуумные выключатели серии ВВ-ГРОН-10";
@@ -148,6 +150,14 @@ private:
     void ShowField(FormField field);
     // After the rules have run: every list tells of the reasons that changed.
     void AnnounceChangedReasons();
+    // The status line and what screen readers need beyond Qt's defaults: panels for the frames,
+    // the text fields' focus told before their selection, a list's dimmed options told as it
+    // takes the focus.
+    void SetUpScreenReaders();
+    // After a choice in `chosen`: the status line tells what else the rules moved since `before`.
+    void TellMovedChoices(int chosen, const CheckedOptions& before);
+    // The status line tells why the dimmed options of `parameter`'s list are unavailable.
+    void TellUnavailableOptions(int parameter);
     bool OpenFileOnce(const std::string& path);
     // Once the drag has ended: opens the dropped file or shows why it was refused.
     void ShowDropOutcome(const FileDrop& drop);
@@ -194,6 +204,7 @@ private:
     QPushButton* fillFromCodeButton_ = nullptr;
     QSpinBox* quantityField_ = nullptr;
     MemoEdit* sparePartsMemo_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
     // The single-line fields by FormField; none for the quantity and the memo. The order
     // code's is hidden.
     std::array<QLineEdit*, kFormFields.size()> lineFields_{};

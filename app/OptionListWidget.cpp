@@ -1,6 +1,7 @@
 #include "app/OptionListWidget.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -229,10 +230,24 @@ void OptionListWidget::keyPressEvent(QKeyEvent* event) {
     if (current < 0)
         target = event->key() == Qt::Key_End ? count - 1 : 0;
     target = std::clamp(target, 0, count - 1);
-    if (target == current)
+    // As in any radio group the keys pass over unavailable options, in the key's direction;
+    // Home and End look inwards, a list without a current item from its first item.
+    const bool backwards = current >= 0 && target < current && event->key() != Qt::Key_Home;
+    const int stride = std::abs(target - current) == columnStep ? columnStep : 1;
+    target = NextEnabled(target, backwards || event->key() == Qt::Key_End, stride);
+    if (target < 0 || target == current)
         return;
     requests_.SetCurrentItem(list_.Tag(), target);
     requests_.ReportClick(list_.Tag());
+}
+
+int OptionListWidget::NextEnabled(int from, bool backwards, int stride) const {
+    const int step = backwards ? -stride : stride;
+    for (int i = from; i >= 0 && i < list_.OptionCount(); i += step) {
+        if (list_.OptionEnabled(i))
+            return i;
+    }
+    return -1;
 }
 
 void OptionListWidget::focusInEvent(QFocusEvent* event) {
@@ -247,8 +262,16 @@ void OptionListWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // After the list's own focus event, which Qt sends once this handler has returned, so a
     // screen reader ends on the option rather than on the group.
+    const bool byKeyboard =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     QMetaObject::invokeMethod(
-        this, [this] { AnnounceFocus(); }, Qt::QueuedConnection);
+        this,
+        [this, byKeyboard] {
+            AnnounceFocus();
+            if (byKeyboard && hasFocus())
+                emit FocusedByKeyboard();
+        },
+        Qt::QueuedConnection);
 }
 
 void OptionListWidget::focusOutEvent(QFocusEvent* event) {
@@ -295,7 +318,9 @@ void DrawOptionText(QPainter& painter, const OptionListWidget& list, int index,
     painter.fillRect(textArea, palette.color(QPalette::Base));
     painter.setClipRect(textArea, Qt::IntersectClip);
     painter.setFont(list.font());
-    painter.setPen(palette.color(QPalette::Text));
+    const bool enabled = list.isEnabled() && list.List().OptionEnabled(index);
+    painter.setPen(
+        palette.color(enabled ? palette.currentColorGroup() : QPalette::Disabled, QPalette::Text));
     painter.setBackground(palette.color(QPalette::Base));
     painter.setBackgroundMode(Qt::OpaqueMode);
     const std::string_view text = list.List().OptionText(index);

@@ -75,6 +75,11 @@ public:
     // the rules have run.
     void AnnounceChangedReasons();
 
+signals:
+    // The list has taken the focus by Tab or Backtab and has told assistive technology so.
+    void FocusedByKeyboard();
+
+public:
     // A left click in the check area of `item`, exactly as the mouse gives it: the list takes
     // the focus, the item becomes current and is toggled, and the click is reported. This is
     // the default action that assistive technology performs on an option.
@@ -100,6 +105,8 @@ private:
     void DrawGlyph(QPainter& painter, int item) const;
     void PressItem(int item, bool inCheckArea);
     void AnnounceFocus() const;
+    // The first enabled item from `from` on, stepping `stride` items back or forth; -1 if none.
+    int NextEnabled(int from, bool backwards, int stride) const;
 
     const OptionList& list_;
     OptionListRequests& requests_;
@@ -116,9 +123,9 @@ private:
 };
 
 // Draws the text of option `index` of `list`: fills `textArea` with the list's background and
-// writes the text in the list's text colour one pixel below the area's top, clipped to the
-// area. Whether the item is current, focused or enabled is not consulted, so disabled options
-// read like any other and nothing is highlighted.
+// writes the text one pixel below the area's top, clipped to the area, in the palette's text
+// colour, its disabled one for an unavailable option (or a disabled list). Whether the item is
+// current or focused is not consulted: nothing is highlighted.
 void DrawOptionText(QPainter& painter, const OptionListWidget& list, int index,
                     const QRect& textArea);
 

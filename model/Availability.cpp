@@ -16,15 +16,19 @@ const AvailabilityRule* RuleAgainst(int parameter, int option, const CheckedOpti
     return nullptr;
 }
 
+std::string UnavailableClause(const AvailabilityRule& rule, const CheckedOptions& checked) {
+    const Parameter& ruling = ParameterCatalogue[rule.ruling];
+    const int choice = checked[rule.ruling];
+    if (choice < 0)
+        return ", пока не выбран параметр «" + std::string(ruling.caption) + "»";
+    return " " + std::string(rule.because) + " " + std::string(ruling.options[choice]);
+}
+
 std::string UnavailableReason(int parameter, int option, const CheckedOptions& checked) {
     const AvailabilityRule* rule = RuleAgainst(parameter, option, checked);
     if (rule == nullptr)
         return {};
-    const Parameter& ruling = ParameterCatalogue[rule->ruling];
-    const int choice = checked[rule->ruling];
-    if (choice < 0)
-        return "Недоступно, пока не выбран параметр «" + std::string(ruling.caption) + "»";
-    return "Недоступно " + std::string(rule->because) + " " + std::string(ruling.options[choice]);
+    return "Недоступно" + UnavailableClause(*rule, checked);
 }
 
 }  // namespace vvgron

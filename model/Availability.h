@@ -60,6 +60,11 @@ using CheckedOptions = std::array<int, kParameterCount>;
 // 0 <= option < kMaxOptionCount.
 const AvailabilityRule* RuleAgainst(int parameter, int option, const CheckedOptions& checked);
 
+// What follows "Недоступно" when `rule` rules an option out under `checked`: the ruling
+// choice (" при номинальном токе 2000 А"), or, while its parameter has no checked option,
+// ", пока не выбран параметр «Номинальный ток»".
+std::string UnavailableClause(const AvailabilityRule& rule, const CheckedOptions& checked);
+
 // Why option `option` of `parameter` is unavailable under `checked`, naming the ruling
 // choice ("Недоступно при номинальном токе 2000 А"); empty when the option is available.
 std::string UnavailableReason(int parameter, int option, const CheckedOptions& checked);

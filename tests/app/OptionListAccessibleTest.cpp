@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QToolTip>
@@ -148,7 +150,7 @@ struct Announcement {
 class RecordedAnnouncements {
 public:
     RecordedAnnouncements() {
-        recorded_ = &announcements;
+        recorded_ = this;
         previous_ = QAccessible::installUpdateHandler(&Record);
         Platform().setActive(true);
     }
@@ -161,6 +163,26 @@ public:
     RecordedAnnouncements& operator=(const RecordedAnnouncements&) = delete;
 
     std::vector<Announcement> announcements;
+    // Every event, of any object, in order.
+    struct Raw {
+        QObject* object;
+        QAccessible::Event kind;
+    };
+    std::vector<Raw> raw;
+
+    // The kinds of the events that `object` sent, in order.
+    std::vector<QAccessible::Event> Of(const QObject* object) const {
+        std::vector<QAccessible::Event> kinds;
+        for (const Raw& r : raw) {
+            if (r.object == object)
+                kinds.push_back(r.kind);
+        }
+        return kinds;
+    }
+    // How often `object` began to show, which is what a screen reader reads a notification by.
+    long Shows(const QObject* object) const {
+        return std::ranges::count(Of(object), QAccessible::ObjectShow);
+    }
 
 private:
     static QPlatformAccessibility& Platform() {
@@ -180,6 +202,7 @@ private:
         QAccessibleInterface* iface = event->accessibleInterface();
         if (recorded_ == nullptr || iface == nullptr)
             return;
+        recorded_->raw.push_back({iface->object(), event->type()});
         Announcement a{ParameterOf(iface->object()), -1, event->type()};
         if (a.parameter < 0 && iface->parent() != nullptr) {
             a.parameter = ParameterOf(iface->parent()->object());
@@ -193,10 +216,10 @@ private:
             a.checked = changed.checked;
             a.disabled = changed.disabled;
         }
-        recorded_->push_back(a);
+        recorded_->announcements.push_back(a);
     }
 
-    static inline std::vector<Announcement>* recorded_ = nullptr;
+    static inline RecordedAnnouncements* recorded_ = nullptr;
     QAccessible::UpdateHandler previous_ = nullptr;
 };
 
@@ -243,6 +266,110 @@ TEST_F(AccessibleWindow, WhatTheRulesChangeIsAnnounced) {
         {RatedCurrent, 4, Focus},
     };
     EXPECT_EQ(recorder.announcements, expected);
+}
+
+// Orca takes an object with the role frame for a window of its own and, finding it inactive,
+// reads nothing of the fields inside.
+TEST_F(AccessibleWindow, NoContainerPassesForAWindow) {
+    for (QWidget* widget : mainWindow.findChildren<QWidget*>()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_NE(iface->role(), QAccessible::Border)
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
+}
+
+// Orca 43 speaks a field's selection before the field, or the field not at all, when the
+// selection is told before the focus; Tab still selects the whole text.
+TEST_F(AccessibleWindow, AFieldReachedByTabTellsItsFocusBeforeItsSelection) {
+    struct Case {
+        const char* from;
+        const char* to;
+        Qt::FocusReason reason;
+    };
+    const Case cases[] = {
+        {"organisationField", "addressField", Qt::TabFocusReason},
+        {"contactField", "addressField", Qt::BacktabFocusReason},
+        {"contactField", "noteField", Qt::TabFocusReason},
+    };
+    for (const Case& c : cases) {
+        auto* to = Child<QLineEdit>(c.to);
+        to->setText(QStringLiteral("ООО «Ромашка»"));
+        to->deselect();
+        Child(c.from)->setFocus(Qt::OtherFocusReason);
+        RecordedAnnouncements recorder;
+        to->setFocus(c.reason);
+        QCoreApplication::processEvents();
+
+        const std::vector<QAccessible::Event> events = recorder.Of(to);
+        const auto lastFocus = std::find(events.rbegin(), events.rend(), QAccessible::Focus);
+        ASSERT_NE(lastFocus, events.rend()) << c.to;
+        for (auto e = lastFocus; e != events.rend(); ++e) {
+            EXPECT_NE(*e, QAccessible::TextSelectionChanged) << c.from << " to " << c.to;
+            EXPECT_NE(*e, QAccessible::TextCaretMoved) << c.from << " to " << c.to;
+        }
+        EXPECT_EQ(to->selectedText(), to->text()) << c.to;
+    }
+}
+
+class StatusLineTest : public AccessibleWindow {
+protected:
+    void SetUp() override {
+        AccessibleWindow::SetUp();
+        ASSERT_NE(Child<QLabel>("statusLine"), nullptr);
+    }
+    QLabel& Line() { return *Child<QLabel>("statusLine"); }
+    QString Shown() { return Line().isVisible() ? Line().text() : QString(); }
+};
+
+// What the rules move is told once, as a notification that a screen reader reads as it shows;
+// a choice that moves nothing else tells nothing.
+TEST_F(StatusLineTest, TellsWhatTheRulesMovedAfterAChoice) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&Line());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Notification);
+    EXPECT_EQ(Shown(), QString());
+
+    RecordedAnnouncements recorder;
+    Press(RatedCurrent, 3);
+    const QString moved = QStringLiteral(
+        "Межфазное расстояние (Р): 275 mm; расстояние между выводами, мм (h2/h1): 310/252");
+    EXPECT_EQ(Shown(), moved);
+    EXPECT_EQ(iface->text(QAccessible::Name), moved);
+    EXPECT_EQ(recorder.Shows(&Line()), 1);
+
+    Press(RatedCurrent, 4);  // the distances stay
+    EXPECT_EQ(Shown(), moved);
+    EXPECT_EQ(recorder.Shows(&Line()), 1);
+
+    // Back by the keyboard: the rules move nothing back, so nothing is told.
+    QTest::keyClick(&List(RatedCurrent), Qt::Key_Home);
+    EXPECT_EQ(recorder.Shows(&Line()), 1);
+}
+
+// A list reached by the keyboard tells why its dimmed options are unavailable, and the keys
+// pass over them; a click leaves the status line to what the click moved.
+TEST_F(StatusLineTest, AListReachedByTabTellsWhyItsOptionsAreDimmed) {
+    Press(RatedCurrent, 3);
+    Child("organisationField")->setFocus();
+
+    RecordedAnnouncements recorder;
+    List(PhaseDistance).setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringLiteral("150 mm, 210 mm: недоступно при номинальном токе 2000 А"));
+    EXPECT_EQ(recorder.Shows(&Line()), 1);
+
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Up}) {
+        QTest::keyClick(&List(PhaseDistance), key);
+        EXPECT_EQ(List(PhaseDistance).List().ItemIndex(), 2) << key;
+        EXPECT_EQ(mainWindow.Model().Selection()[PhaseDistance], 2) << key;
+    }
+
+    Child("organisationField")->setFocus();
+    Click(TerminalDistance, 0);  // dimmed: nothing moves, nothing is told
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringLiteral("150 mm, 210 mm: недоступно при номинальном токе 2000 А"));
+    EXPECT_EQ(recorder.Shows(&Line()), 1);
 }
 
 TEST_F(AccessibleWindow, FieldsAreNamedByTheirLabelsAndButtonsByTheirTexts) {

@@ -169,15 +169,22 @@ TEST(OptionListWidgetTest, MouseAndKeyboardFollowTheListRules) {
          {2},
          2},
         {"Right without a current item", kOneRow, -1, key(Qt::Key_Right), 0, 0, {}, 1},
-        {"Right onto a disabled option", kOneRow, 0, key(Qt::Key_Right), 0, 1, {}, 1},
+        {"Right passes over a disabled option", kOneRow, 0, key(Qt::Key_Right), 0, 2, {}, 1},
         {"Left at the first item", kOneRow, 0, key(Qt::Key_Left), 0, 0, {}, 0},
         {"End", kOneRow, 0, key(Qt::Key_End), 0, 3, {}, 1},
         {"Home", kOneRow, 2, key(Qt::Key_Home), 0, 0, {}, 1},
         {"Down in one column", kOneColumn, 2, key(Qt::Key_Down), 0, 3, {}, 1},
-        {"Up in one column", kOneColumn, 2, key(Qt::Key_Up), 0, 1, {}, 1},
+        {"Up in one column passes over a disabled option",
+         kOneColumn,
+         2,
+         key(Qt::Key_Up),
+         0,
+         0,
+         {},
+         1},
         {"Down at the last item", kOneColumn, 3, key(Qt::Key_Down), 0, 3, {}, 0},
         // In a single column Left and Right step like Up and Down instead of jumping to an end.
-        {"Right in one column", kOneColumn, 0, key(Qt::Key_Right), 0, 1, {}, 1},
+        {"Right in one column", kOneColumn, 0, key(Qt::Key_Right), 0, 2, {}, 1},
         {"Left in one column", kOneColumn, 3, key(Qt::Key_Left), 0, 2, {}, 1},
         {"Left at the top of one column", kOneColumn, 0, key(Qt::Key_Left), 0, 0, {}, 0},
         {"Space on an enabled option", kOneRow, 2, key(Qt::Key_Space), 2, 2, {2}, 1},
@@ -284,24 +291,56 @@ TEST(OptionListWidgetTest, ItemsFillColumnsFromTheTopDown) {
     EXPECT_EQ(narrow.ItemRect(4), QRect());
 }
 
-TEST(OptionListWidgetTest, DisabledOptionsAndTheCurrentItemDrawTheirTextAsAnyOther) {
-    ListUnderTest t(kOneRow);
-    ASSERT_TRUE(t.active);
-    t.widget->clearFocus();
-    const QImage text = t.Image(t.widget->TextArea(2));
-    const QImage glyph = t.Image(t.widget->CheckArea(2));
+// Whether some pixel of `image` has exactly `colour`: a glyph's stems are drawn in the pen's.
+bool Holds(const QImage& image, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+        }
+    }
+    return false;
+}
 
-    t.SetEnabled(2, false);
-    EXPECT_EQ(t.Image(t.widget->TextArea(2)), text);
-    EXPECT_NE(t.Image(t.widget->CheckArea(2)), glyph) << "the glyph shows the disabled option";
+// A dark palette as a desktop's dark theme gives it: light text on a dark base.
+QPalette DarkPalette() {
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Base, QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7f, 0x7f, 0x7f));
+    return dark;
+}
 
-    t.SetCurrentItem(0, 2);
-    EXPECT_EQ(t.Image(t.widget->TextArea(2)), text) << "the current item is not highlighted";
+TEST(OptionListWidgetTest, ADisabledOptionsTextTakesThePalettesDisabledColour) {
+    struct Case {
+        const char* name;
+        QPalette palette;
+    };
+    const Case cases[] = {{"light", QApplication::palette()}, {"dark", DarkPalette()}};
+    for (const Case& c : cases) {
+        ListUnderTest t(kOneRow);
+        ASSERT_TRUE(t.active);
+        t.widget->setPalette(c.palette);
+        t.widget->clearFocus();
+        const QColor text = c.palette.color(QPalette::Active, QPalette::Text);
+        const QColor dimmed = c.palette.color(QPalette::Disabled, QPalette::Text);
+        ASSERT_NE(text, dimmed) << c.name;
+        const QImage enabled = t.Image(t.widget->TextArea(2));
+        EXPECT_TRUE(Holds(enabled, text)) << c.name;
+        EXPECT_FALSE(Holds(enabled, dimmed)) << c.name;
 
-    t.widget->setFocus();
-    EXPECT_NE(t.Image(t.widget->TextArea(2)), text) << "the focused list marks its current item";
-    t.widget->clearFocus();
-    EXPECT_EQ(t.Image(t.widget->TextArea(2)), text);
+        t.SetEnabled(2, false);
+        const QImage disabled = t.Image(t.widget->TextArea(2));
+        EXPECT_TRUE(Holds(disabled, dimmed)) << c.name;
+        EXPECT_FALSE(Holds(disabled, text)) << c.name;
+
+        t.SetCurrentItem(0, 2);
+        EXPECT_EQ(t.Image(t.widget->TextArea(2)), disabled)
+            << c.name << ": the current item is not highlighted";
+        t.widget->setFocus();
+        EXPECT_NE(t.Image(t.widget->TextArea(2)), disabled)
+            << c.name << ": the focused list marks its current item";
+    }
 }
 
 TEST(OptionListWidgetTest, TheGlyphShowsTheCheckedOption) {
