@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace vvgron::pdf {
@@ -107,41 +108,65 @@ void EndIndirect(std::string& out, bool indirect) {
 
 }  // namespace
 
+namespace {
+
+// Room for a number that FormatThousandths writes: a sign, six digits, a dot and three more.
+constexpr std::size_t kThousandthsWidth = 12;
+
 // Most numbers of a file are positions on the page: scaled to thousandths they round the
 // same as their exact decimal value unless they lie near a tie, which only the general
-// formatter decides right. False when the value needs the general formatter.
-bool AppendThousandths(std::string& out, double value) {
+// formatter decides right. Writes the digits from `out` on and returns their end, or null
+// when the value needs the general formatter.
+char* FormatThousandths(char* out, double value) {
     static_assert(kRealDecimals == 3);
     // Below 1e6 the product's error (under 1e-7) is far less than the distance kept from a tie.
     constexpr double kLargest = 1e6;
     constexpr double kTieDistance = 1e-6;
     if (!(std::fabs(value) < kLargest))
-        return false;
+        return nullptr;
     const double scaled = value * 1000;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < kTieDistance)
-        return false;
+        return nullptr;
     long long thousandths = static_cast<long long>(fraction < 0.5 ? whole : whole + 1);
     if (thousandths < 0) {
-        out += '-';
+        *out++ = '-';
         thousandths = -thousandths;
     }
-    AppendInteger(out, thousandths / 1000);
+    // The digits backwards into a scratch, the fraction's trailing zeros left out.
+    char digits[kThousandthsWidth];
+    char* first = digits + sizeof digits;
     int rest = static_cast<int>(thousandths % 1000);
-    if (rest == 0)
-        return true;
-    char digits[4] = {'.', static_cast<char>('0' + rest / 100),
-                      static_cast<char>('0' + rest / 10 % 10), static_cast<char>('0' + rest % 10)};
-    int length = 4;
-    while (digits[length - 1] == '0') --length;
-    out.append(digits, length);
-    return true;
+    long long units = thousandths / 1000;
+    if (rest != 0) {
+        int places = 3;
+        while (rest % 10 == 0) {
+            rest /= 10;
+            --places;
+        }
+        for (int i = 0; i < places; ++i, rest /= 10) *--first = static_cast<char>('0' + rest % 10);
+        *--first = '.';
+    }
+    do {
+        *--first = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    const std::size_t length = static_cast<std::size_t>(digits + sizeof digits - first);
+    std::memcpy(out, first, length);
+    return out + length;
 }
 
+}  // namespace
+
 void AppendReal(std::string& out, double value, int decimals) {
-    if (decimals == kRealDecimals && AppendThousandths(out, value))
-        return;
+    if (decimals == kRealDecimals) {
+        char digits[kThousandthsWidth];
+        if (const char* end = FormatThousandths(digits, value)) {
+            out.append(digits, static_cast<std::size_t>(end - digits));
+            return;
+        }
+    }
     // Wide enough for the largest double in fixed notation.
     char buffer[400];
 #if defined(__cpp_lib_to_chars)
@@ -387,11 +412,29 @@ Result<std::string_view> PdfWriter::Finish(Ref catalog, Ref info,
 
 // --- Content ---
 
+// The operands formatted side by side and appended at once; a number that needs the general
+// formatter is appended on its own.
 Content& Content::Operands(std::initializer_list<double> values) {
+    constexpr std::size_t kMostOperands = 4;
+    char text[kMostOperands * (kThousandthsWidth + 1)];
+    char* end = text;
+    Separate(out_);
+    bool first = true;
     for (double v : values) {
-        Separate(out_);
+        if (!first)
+            *end++ = ' ';
+        first = false;
+        if (values.size() <= kMostOperands) {
+            if (char* written = FormatThousandths(end, v)) {
+                end = written;
+                continue;
+            }
+        }
+        out_.append(text, static_cast<std::size_t>(end - text));
+        end = text;
         AppendReal(out_, v);
     }
+    out_.append(text, static_cast<std::size_t>(end - text));
     return *this;
 }
 

@@ -673,6 +673,10 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
         pdf::Content content;
         content.Rect(0.5, 1.25, 595.2756, 841.8898).LineWidth(0.75).FillRgb(0.1, 0.5, 1);
         EXPECT_EQ(content.Bytes(), "0.5 1.25 595.276 841.89 re\n0.75 w\n0.1 0.5 1 rg\n");
+        // Operands next to a tie or beyond a million among plain ones keep their order.
+        content.Clear();
+        content.Rect(1.0005, 2, 1e9, -0.0006).MoveTo(1234.5675, 0.5);
+        EXPECT_EQ(content.Bytes(), "1 2 1000000000 -0.001 re\n1234.568 0.5 m\n");
 
         // The whole file under the comma locales: the media box keeps its dots.
         FakeMetrics metrics;
