@@ -145,6 +145,9 @@ private:
 };
 
 // A simple TrueType font, /Type /Font /Subtype /TrueType, referenced by name and not embedded.
+// The /Widths array of TrueTypeFont, written into `text` to be copied into files.
+void WidthsArray(ValueText& text, std::span<const int> widths);
+
 class TrueTypeFont {
 public:
     explicit TrueTypeFont(Obj slot);
@@ -153,6 +156,8 @@ public:
     TrueTypeFont& LastChar(int code);
     // Advance widths in 1/1000 em, one for each code from FirstChar to LastChar.
     TrueTypeFont& Widths(std::span<const int> widths);
+    // The same array written before into a ValueText (WidthsArray).
+    TrueTypeFont& Widths(const ValueText& widthsArray);
     TrueTypeFont& FontDescriptor(Ref descriptor);
     TrueTypeFont& Encoding(Ref encoding);
     TrueTypeFont& ToUnicode(Ref cmapStream);

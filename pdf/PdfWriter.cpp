@@ -260,6 +260,18 @@ void Obj::Reference(Ref ref) {
     Finish();
 }
 
+void Obj::Copy(std::string_view writtenValue) {
+    if (!writtenValue.empty() && !IsDelimiterOrSpace(writtenValue.front()))
+        Separate(out_);
+    out_ += writtenValue;
+    Finish();
+}
+
+Obj ValueText::Slot() {
+    bytes_.clear();
+    return Obj(bytes_, false);
+}
+
 Dictionary Obj::StartDictionary() {
     return Dictionary(out_, indirect_);
 }
@@ -364,10 +376,30 @@ Obj PdfWriter::IndirectObject(Ref ref) {
     return Obj(out_, true);
 }
 
-StreamObject PdfWriter::Stream(Ref ref, std::string_view data) {
-    BeginObject(ref);
+void PdfWriter::Compress(std::string_view data) {
     if (auto failed = compressor_.Encode(data, compressed_); failed && !error_)
         error_ = std::move(failed);
+}
+
+StreamObject PdfWriter::Stream(Ref ref, std::string_view data) {
+    BeginObject(ref);
+    Compress(data);
+    return StreamObject(*this);
+}
+
+StreamObject PdfWriter::Stream(Ref ref, std::string_view data, KeptCompression& kept) {
+    BeginObject(ref);
+    const std::string_view method = compressor_.Method();
+    if (!method.empty() && kept.method == method && kept.data == data) {
+        compressed_ = kept.compressed;
+        return StreamObject(*this);
+    }
+    Compress(data);
+    if (!method.empty() && !error_) {
+        kept.method = method;
+        kept.data = data;
+        kept.compressed = compressed_;
+    }
     return StreamObject(*this);
 }
 
