@@ -421,6 +421,15 @@ void BM_HandWrittenFloorZlib(benchmark::State& state) {
 }
 BENCHMARK(BM_HandWrittenFloorZlib)->Unit(benchmark::kMicrosecond);
 
+// A questionnaire at its start, as a batch takes one for every file.
+void BM_FreshQuestionnaire(benchmark::State& state) {
+    for (auto _ : state) {
+        Questionnaire questionnaire;
+        benchmark::DoNotOptimize(questionnaire);
+    }
+}
+BENCHMARK(BM_FreshQuestionnaire)->Unit(benchmark::kMicrosecond);
+
 void BM_LayoutOnly(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();
     const ReportData data = DefaultQuestionnaire();
