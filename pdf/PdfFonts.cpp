@@ -221,6 +221,8 @@ FontSet::FontSet(const FontMetrics& metrics) : metrics_(metrics) {
 
 FontSlot FontSet::Encode(FontStyle style, char32_t c, bool endsLine) {
     const int s = StyleIndex(style);
+    if (c < kFoundBelow && found_[s][c] != 0)
+        return FontSlot{s, found_[s][c]};
     const bool special = SettingOf(c) != CharacterSetting::Glyph;
     const int code = special ? -1 : Cp1251Code(c);
     if (code >= 0) {
@@ -231,6 +233,8 @@ FontSlot FontSet::Encode(FontStyle style, char32_t c, bool endsLine) {
             Resource& font = fonts_[s];
             font.used.set(code);
             font.typed[code] = font.drawn[code] = c;
+            if (c < kFoundBelow)
+                found_[s][c] = static_cast<unsigned char>(code);
             return FontSlot{s, static_cast<unsigned char>(code)};
         }
     }

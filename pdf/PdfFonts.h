@@ -62,6 +62,11 @@ public:
 private:
     const FontMetrics& metrics_;
     std::vector<Resource> fonts_;
+    // Characters below U+0460 (Latin and Cyrillic) found in a style's code-page resource, by
+    // character: the code, 0 while not found, so that the text's common characters are looked
+    // up once per document.
+    static constexpr char32_t kFoundBelow = 0x460;
+    std::array<std::array<unsigned char, kFoundBelow>, kFontStyleCount> found_{};
     // Per style and Windows-1251 code: -1 not asked yet, 0 the face lacks it, 1 it has it.
     std::array<std::array<signed char, kLastCode + 1>, kFontStyleCount> codePageGlyph_{};
     // Codes in further resources by character and, where it is set specially, its drawn glyph.
