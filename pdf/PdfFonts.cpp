@@ -219,10 +219,8 @@ FontSet::FontSet(const FontMetrics& metrics) : metrics_(metrics) {
     openExtra_.fill(-1);
 }
 
-FontSlot FontSet::Encode(FontStyle style, char32_t c, bool endsLine) {
+FontSlot FontSet::EncodeFirst(FontStyle style, char32_t c, bool endsLine) {
     const int s = StyleIndex(style);
-    if (c < kFoundBelow && found_[s][c] != 0)
-        return FontSlot{s, found_[s][c]};
     const bool special = SettingOf(c) != CharacterSetting::Glyph;
     const int code = special ? -1 : Cp1251Code(c);
     if (code >= 0) {
