@@ -508,7 +508,9 @@ void AppendInteger(std::string& out, long long value) {
 
 // Written directly, byte for byte as the JSON library dumps the same tree with an indent of two.
 std::string SerialiseAnswers(const Answers& answers) {
-    std::string out = "{";
+    std::string out;
+    out.reserve(2048);  // a questionnaire's file with short texts, grown once beyond
+    out += '{';
     AppendKey(out, 1, "format", true);
     AppendJsonString(out, kAnswersFormat);
     AppendKey(out, 1, "version", false);

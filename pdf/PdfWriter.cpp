@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace vvgron::pdf {
@@ -129,32 +129,33 @@ char* FormatThousandths(char* out, double value) {
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < kTieDistance)
         return nullptr;
-    long long thousandths = static_cast<long long>(fraction < 0.5 ? whole : whole + 1);
-    if (thousandths < 0) {
+    long long signedThousandths = static_cast<long long>(fraction < 0.5 ? whole : whole + 1);
+    if (signedThousandths < 0) {
         *out++ = '-';
-        thousandths = -thousandths;
+        signedThousandths = -signedThousandths;
     }
-    // The digits backwards into a scratch, the fraction's trailing zeros left out.
-    char digits[kThousandthsWidth];
-    char* first = digits + sizeof digits;
-    int rest = static_cast<int>(thousandths % 1000);
-    long long units = thousandths / 1000;
-    if (rest != 0) {
-        int places = 3;
-        while (rest % 10 == 0) {
-            rest /= 10;
-            --places;
-        }
-        for (int i = 0; i < places; ++i, rest /= 10) *--first = static_cast<char>('0' + rest % 10);
-        *--first = '.';
-    }
+    // At most 1e9: 32 bits divide faster.
+    const auto thousandths = static_cast<std::uint32_t>(signedThousandths);
+    std::uint32_t units = thousandths / 1000;
+    const std::uint32_t rest = thousandths % 1000;
+    char digits[7];  // the whole part backwards; below 1e6 it rounds to seven digits at most
+    int count = 0;
     do {
-        *--first = static_cast<char>('0' + units % 10);
+        digits[count++] = static_cast<char>('0' + units % 10);
         units /= 10;
     } while (units != 0);
-    const std::size_t length = static_cast<std::size_t>(digits + sizeof digits - first);
-    std::memcpy(out, first, length);
-    return out + length;
+    while (count > 0) *out++ = digits[--count];
+    if (rest == 0)
+        return out;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + rest / 100);
+    if (rest % 100 == 0)
+        return out;
+    *out++ = static_cast<char>('0' + rest / 10 % 10);
+    if (rest % 10 == 0)
+        return out;
+    *out++ = static_cast<char>('0' + rest % 10);
+    return out;
 }
 
 }  // namespace
