@@ -1,5 +1,6 @@
 #include "pdf/PdfWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -44,8 +45,18 @@ void Separate(std::string& out) {
         out += ' ';
 }
 
+bool IsRegularNameCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x21 && byte <= 0x7E && c != '#' && !IsDelimiterOrSpace(c);
+}
+
 void AppendName(std::string& out, std::string_view name) {
     out += '/';
+    // The names that this program writes need no escape: appended at once.
+    if (std::all_of(name.begin(), name.end(), IsRegularNameCharacter)) {
+        out += name;
+        return;
+    }
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x21 || byte > 0x7E || c == '#' || IsDelimiterOrSpace(c)) {
