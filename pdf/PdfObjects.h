@@ -144,10 +144,10 @@ private:
     Dictionary dict_;
 };
 
-// A simple TrueType font, /Type /Font /Subtype /TrueType, referenced by name and not embedded.
 // The /Widths array of TrueTypeFont, written into `text` to be copied into files.
 void WidthsArray(ValueText& text, std::span<const int> widths);
 
+// A simple TrueType font, /Type /Font /Subtype /TrueType, referenced by name and not embedded.
 class TrueTypeFont {
 public:
     explicit TrueTypeFont(Obj slot);
