@@ -500,40 +500,122 @@ Answers AnswersOf(const Questionnaire& questionnaire) {
     return answers;
 }
 
+namespace {
+
+// A JSON string as the JSON library writes it with ensure_ascii off: quote, backslash and the
+// control characters escaped, everything else as it is. A text that is not valid UTF-8 goes
+// through the library, which turns each malformed sequence into U+FFFD its own way.
+void AppendJsonString(std::string& out, std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t c;
+        if (!utf8_detail::DecodeOne(text, pos, c)) {
+            out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+            return;
+        }
+    }
+    static constexpr std::string_view kHexDigits = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0;  // the first byte not yet appended
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += "\\u00";
+                out += kHexDigits[byte >> 4];
+                out += kHexDigits[byte & 0x0F];
+        }
+    }
+    out.append(text, plain);
+    out += '"';
+}
+
+// The key of an object's member at the given depth, as the library indents it by two.
+void AppendKey(std::string& out, int depth, std::string_view key, bool first) {
+    out += first ? "\n" : ",\n";
+    out.append(2 * static_cast<std::size_t>(depth), ' ');
+    AppendJsonString(out, key);
+    out += ": ";
+}
+
+void AppendInteger(std::string& out, long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+}  // namespace
+
+// Written directly, byte for byte as the JSON library dumps the same tree with an indent of two.
 std::string SerialiseAnswers(const Answers& answers) {
-    nlohmann::ordered_json out;
-    out["format"] = kAnswersFormat;
-    out["version"] = kAnswersVersion;
+    std::string out;
+    out.reserve(2048);  // a questionnaire's file with short texts, grown once beyond
+    out += '{';
+    AppendKey(out, 1, "format", true);
+    AppendJsonString(out, kAnswersFormat);
+    AppendKey(out, 1, "version", false);
+    AppendInteger(out, kAnswersVersion);
     for (const FormFieldRow& row : kFormFields) {
         if (!answers.Given(row.field))
             continue;
-        const std::string key(row.key);
+        AppendKey(out, 1, row.key, false);
         if (row.kind == FieldKind::Number) {
-            out[key] = answers.form.quantity;
+            AppendInteger(out, answers.form.quantity);
         } else if (row.kind == FieldKind::MultiLine) {
-            out[key] = WithLfLineBreaks(answers.form.*row.text);
+            AppendJsonString(out, WithLfLineBreaks(answers.form.*row.text));
         } else {
-            out[key] = answers.form.*row.text;
+            AppendJsonString(out, answers.form.*row.text);
         }
     }
-    nlohmann::ordered_json selections = nlohmann::ordered_json::object();
-    for (const AnswerClick& selection : answers.selections) {
+    AppendKey(out, 1, "selections", false);
+    out += '{';
+    for (std::size_t i = 0; i < answers.selections.size(); ++i) {
+        const AnswerClick& selection = answers.selections[i];
         const Parameter& parameter = ParameterCatalogue[selection.parameter];
-        selections[std::string(parameter.identifier)] = parameter.options[selection.option];
+        AppendKey(out, 2, parameter.identifier, i == 0);
+        AppendJsonString(out, parameter.options[selection.option]);
     }
-    out["selections"] = selections;
+    out += answers.selections.empty() ? "}" : "\n  }";
     if (!answers.clicks.empty()) {
-        nlohmann::ordered_json clicks = nlohmann::ordered_json::array();
-        for (const AnswerClick& click : answers.clicks) {
+        AppendKey(out, 1, "clicks", false);
+        out += '[';
+        for (std::size_t i = 0; i < answers.clicks.size(); ++i) {
+            const AnswerClick& click = answers.clicks[i];
             const Parameter& parameter = ParameterCatalogue[click.parameter];
-            clicks.push_back(
-                {{"parameter", parameter.identifier}, {"option", parameter.options[click.option]}});
+            out += i == 0 ? "\n    {" : ",\n    {";
+            AppendKey(out, 3, "parameter", true);
+            AppendJsonString(out, parameter.identifier);
+            AppendKey(out, 3, "option", false);
+            AppendJsonString(out, parameter.options[click.option]);
+            out += "\n    }";
         }
-        out["clicks"] = clicks;
+        out += "\n  ]";
     }
-    // Characters beyond ASCII stay as they are: the file is UTF-8 and readable as text. A
-    // malformed byte becomes U+FFFD, as the document prints it, instead of an exception.
-    return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    out += "\n}\n";
+    return out;
 }
 
 namespace {

@@ -15,7 +15,15 @@ std::array<OptionList, kParameterCount> CatalogueLists(std::index_sequence<Index
 
 }  // namespace
 
-Questionnaire::Questionnaire()
+// Built once per process: a batch starts a questionnaire for every file.
+const Questionnaire& Questionnaire::AtStart() {
+    static const Questionnaire start{RunRules{}};
+    return start;
+}
+
+Questionnaire::Questionnaire() : Questionnaire(AtStart()) {}
+
+Questionnaire::Questionnaire(RunRules)
     : lists_(CatalogueLists(std::make_index_sequence<kParameterCount>())) {
     const ComposedCodes codes = ComposeCodes(selection_);
     form_.orderCode = codes.orderCode;

@@ -94,6 +94,11 @@ public:
     std::string UnavailableReason(int parameter, int option) const;
 
 private:
+    // Builds the start state by running the rules; every other start copies it (AtStart).
+    struct RunRules {};
+    explicit Questionnaire(RunRules);
+    static const Questionnaire& AtStart();
+
     void Notify(const QuestionnaireChange& change) const;
     // Checks option `option`; when that changes the checked option, stores it into the
     // selection, recomposes both codes and reports both.

@@ -112,9 +112,77 @@ struct EncodingRefs {
     Ref encoding, toUnicode;
 };
 
+// Font objects that many documents hold alike, kept by each thread for the documents it writes
+// after: an encoding with its ToUnicode CMap by the codes it names, a /Widths array by its
+// widths. A few of each, the oldest replaced, since one program writes much the same text.
+class KeptFontObjects {
+public:
+    struct Encoding {
+        std::string key;  // EncodingKey
+        pdf::ValueText dictionary;
+        std::string cmap;
+        pdf::KeptCompression compressedCmap;
+    };
+    struct Widths {
+        std::vector<int> widths;
+        pdf::ValueText array;
+    };
+
+    static KeptFontObjects& OfThisThread() {
+        thread_local KeptFontObjects kept;
+        return kept;
+    }
+
+    Encoding& EncodingOf(const Resource& font) {
+        EncodingKey(font, key_);
+        for (Encoding& encoding : encodings_) {
+            if (encoding.key == key_)
+                return encoding;
+        }
+        Encoding& encoding = encodings_[nextEncoding_++ % encodings_.size()];
+        encoding.key = key_;
+        WriteEncoding(encoding.dictionary.Slot(), font);
+        encoding.cmap = ToUnicodeCMap(font);
+        return encoding;
+    }
+
+    const pdf::ValueText& WidthsOf(const std::vector<int>& widths) {
+        for (const Widths& kept : widths_) {
+            if (kept.widths == widths && !kept.array.Bytes().empty())
+                return kept.array;
+        }
+        Widths& kept = widths_[nextWidths_++ % widths_.size()];
+        kept.widths = widths;
+        pdf::WidthsArray(kept.array, widths);
+        return kept.array;
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+
+    // Everything that an encoding's objects are written from: whether it starts from the code
+    // page, and each used code with the character it stands for and the glyph drawn.
+    static void EncodingKey(const Resource& font, std::string& key) {
+        key.assign(1, font.codePage ? 'c' : 'x');
+        for (int code = 0; code <= kLastCode; ++code) {
+            if (!font.used[code])
+                continue;
+            const char32_t characters[2] = {font.typed[code], font.drawn[code]};
+            key += static_cast<char>(code);
+            key.append(reinterpret_cast<const char*>(characters), sizeof characters);
+        }
+    }
+
+    std::array<Encoding, kKept> encodings_;
+    std::array<Widths, kKept> widths_;
+    std::size_t nextEncoding_ = 0, nextWidths_ = 0;
+    std::string key_;
+};
+
 void WriteEncodingObjects(PdfWriter& writer, const Resource& font, EncodingRefs refs) {
-    WriteEncoding(writer.IndirectObject(refs.encoding), font);
-    writer.Stream(refs.toUnicode, ToUnicodeCMap(font));
+    KeptFontObjects::Encoding& kept = KeptFontObjects::OfThisThread().EncodingOf(font);
+    writer.IndirectObject(refs.encoding).Copy(kept.dictionary.Bytes());
+    writer.Stream(refs.toUnicode, kept.cmap, kept.compressedCmap);
 }
 
 void WriteFontDictionary(PdfWriter& writer, Ref ref, const Resource& font,
@@ -133,7 +201,7 @@ void WriteFontDictionary(PdfWriter& writer, Ref ref, const Resource& font,
         .BaseFont(BaseFontName(font.style))
         .FirstChar(first)
         .LastChar(last)
-        .Widths(widths)
+        .Widths(KeptFontObjects::OfThisThread().WidthsOf(widths))
         .FontDescriptor(descriptor)
         .Encoding(encoding.encoding)
         .ToUnicode(encoding.toUnicode);
@@ -151,7 +219,7 @@ FontSet::FontSet(const FontMetrics& metrics) : metrics_(metrics) {
     openExtra_.fill(-1);
 }
 
-FontSlot FontSet::Encode(FontStyle style, char32_t c, bool endsLine) {
+FontSlot FontSet::EncodeFirst(FontStyle style, char32_t c, bool endsLine) {
     const int s = StyleIndex(style);
     const bool special = SettingOf(c) != CharacterSetting::Glyph;
     const int code = special ? -1 : Cp1251Code(c);
@@ -163,6 +231,8 @@ FontSlot FontSet::Encode(FontStyle style, char32_t c, bool endsLine) {
             Resource& font = fonts_[s];
             font.used.set(code);
             font.typed[code] = font.drawn[code] = c;
+            if (c < kFoundBelow)
+                found_[s][c] = static_cast<unsigned char>(code);
             return FontSlot{s, static_cast<unsigned char>(code)};
         }
     }

@@ -31,7 +31,12 @@ public:
 
     // The slot of `c` in `style`, set as SetAs says (`endsLine`: the line breaks right after
     // it); the first use of a character in each setting hands out its code.
-    FontSlot Encode(FontStyle style, char32_t c, bool endsLine = false);
+    FontSlot Encode(FontStyle style, char32_t c, bool endsLine = false) {
+        const int s = StyleIndex(style);
+        if (c < kFoundBelow && found_[s][c] != 0)
+            return FontSlot{s, found_[s][c]};
+        return EncodeFirst(style, c, endsLine);
+    }
 
     // A written font resource: the name content streams select it by, and its object.
     struct Written {
@@ -60,8 +65,16 @@ public:
     };
 
 private:
+    // Encode for a character not found before.
+    FontSlot EncodeFirst(FontStyle style, char32_t c, bool endsLine);
+
     const FontMetrics& metrics_;
     std::vector<Resource> fonts_;
+    // Characters below U+0460 (Latin and Cyrillic) found in a style's code-page resource, by
+    // character: the code, 0 while not found, so that the text's common characters are looked
+    // up once per document.
+    static constexpr char32_t kFoundBelow = 0x460;
+    std::array<std::array<unsigned char, kFoundBelow>, kFontStyleCount> found_{};
     // Per style and Windows-1251 code: -1 not asked yet, 0 the face lacks it, 1 it has it.
     std::array<std::array<signed char, kLastCode + 1>, kFontStyleCount> codePageGlyph_{};
     // Codes in further resources by character and, where it is set specially, its drawn glyph.

@@ -336,6 +336,15 @@ TrueTypeFont& TrueTypeFont::Widths(std::span<const int> widths) {
     return *this;
 }
 
+void WidthsArray(ValueText& text, std::span<const int> widths) {
+    text.Slot().StartArray().Integers(widths);
+}
+
+TrueTypeFont& TrueTypeFont::Widths(const ValueText& widthsArray) {
+    dict_.Key("Widths").Copy(widthsArray.Bytes());
+    return *this;
+}
+
 TrueTypeFont& TrueTypeFont::FontDescriptor(Ref descriptor) {
     dict_.Key("FontDescriptor").Reference(descriptor);
     return *this;

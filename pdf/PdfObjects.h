@@ -144,6 +144,9 @@ private:
     Dictionary dict_;
 };
 
+// The /Widths array of TrueTypeFont, written into `text` to be copied into files.
+void WidthsArray(ValueText& text, std::span<const int> widths);
+
 // A simple TrueType font, /Type /Font /Subtype /TrueType, referenced by name and not embedded.
 class TrueTypeFont {
 public:
@@ -153,6 +156,8 @@ public:
     TrueTypeFont& LastChar(int code);
     // Advance widths in 1/1000 em, one for each code from FirstChar to LastChar.
     TrueTypeFont& Widths(std::span<const int> widths);
+    // The same array written before into a ValueText (WidthsArray).
+    TrueTypeFont& Widths(const ValueText& widthsArray);
     TrueTypeFont& FontDescriptor(Ref descriptor);
     TrueTypeFont& Encoding(Ref encoding);
     TrueTypeFont& ToUnicode(Ref cmapStream);

@@ -89,29 +89,32 @@ private:
     void ShowLine(const PlacedCell& cell, const TextLine& line) {
         const std::string_view text = line.text;
         int runFont = -1;
-        run_.clear();
+        // A character takes at least one byte and gives one code: the codes fit in its size.
+        run_.resize(text.size());
+        std::size_t runLength = 0;
         for (std::size_t pos = 0; pos < text.size();) {
             const char32_t c = DecodeUtf8At(text, pos);
             const FontSlot slot =
                 fonts_.Encode(cell.style, c, line.hyphenated && pos == text.size());
             if (slot.font != runFont) {
-                ShowRun(runFont, cell.fontSizePt);
+                ShowRun(runFont, runLength, cell.fontSizePt);
                 runFont = slot.font;
             }
-            run_ += static_cast<char>(slot.code);
+            run_[runLength++] = static_cast<char>(slot.code);
         }
-        ShowRun(runFont, cell.fontSizePt);
+        ShowRun(runFont, runLength, cell.fontSizePt);
     }
 
-    void ShowRun(int font, double size) {
-        if (run_.empty())
+    // Shows the first `length` codes of run_ and empties it.
+    void ShowRun(int font, std::size_t& length, double size) {
+        if (length == 0)
             return;
         if (font != textFont_) {
             content_.Font(FontSet::ResourceName(font), size);
             textFont_ = font;
         }
-        content_.ShowText(run_);
-        run_.clear();
+        content_.ShowText(std::string_view(run_.data(), length));
+        length = 0;
     }
 
     void DrawFrame(const PlacedCell& cell) {

@@ -1,7 +1,9 @@
 #include "pdf/PdfWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -43,8 +45,18 @@ void Separate(std::string& out) {
         out += ' ';
 }
 
+bool IsRegularNameCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x21 && byte <= 0x7E && c != '#' && !IsDelimiterOrSpace(c);
+}
+
 void AppendName(std::string& out, std::string_view name) {
     out += '/';
+    // The names that this program writes need no escape: appended at once.
+    if (std::all_of(name.begin(), name.end(), IsRegularNameCharacter)) {
+        out += name;
+        return;
+    }
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x21 || byte > 0x7E || c == '#' || IsDelimiterOrSpace(c)) {
@@ -107,41 +119,66 @@ void EndIndirect(std::string& out, bool indirect) {
 
 }  // namespace
 
+namespace {
+
+// Room for a number that FormatThousandths writes: a sign, six digits, a dot and three more.
+constexpr std::size_t kThousandthsWidth = 12;
+
 // Most numbers of a file are positions on the page: scaled to thousandths they round the
 // same as their exact decimal value unless they lie near a tie, which only the general
-// formatter decides right. False when the value needs the general formatter.
-bool AppendThousandths(std::string& out, double value) {
+// formatter decides right. Writes the digits from `out` on and returns their end, or null
+// when the value needs the general formatter.
+char* FormatThousandths(char* out, double value) {
     static_assert(kRealDecimals == 3);
     // Below 1e6 the product's error (under 1e-7) is far less than the distance kept from a tie.
     constexpr double kLargest = 1e6;
     constexpr double kTieDistance = 1e-6;
     if (!(std::fabs(value) < kLargest))
-        return false;
+        return nullptr;
     const double scaled = value * 1000;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) < kTieDistance)
-        return false;
-    long long thousandths = static_cast<long long>(fraction < 0.5 ? whole : whole + 1);
-    if (thousandths < 0) {
-        out += '-';
-        thousandths = -thousandths;
+        return nullptr;
+    long long signedThousandths = static_cast<long long>(fraction < 0.5 ? whole : whole + 1);
+    if (signedThousandths < 0) {
+        *out++ = '-';
+        signedThousandths = -signedThousandths;
     }
-    AppendInteger(out, thousandths / 1000);
-    int rest = static_cast<int>(thousandths % 1000);
+    // At most 1e9: 32 bits divide faster.
+    const auto thousandths = static_cast<std::uint32_t>(signedThousandths);
+    std::uint32_t units = thousandths / 1000;
+    const std::uint32_t rest = thousandths % 1000;
+    char digits[7];  // the whole part backwards; below 1e6 it rounds to seven digits at most
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    while (count > 0) *out++ = digits[--count];
     if (rest == 0)
-        return true;
-    char digits[4] = {'.', static_cast<char>('0' + rest / 100),
-                      static_cast<char>('0' + rest / 10 % 10), static_cast<char>('0' + rest % 10)};
-    int length = 4;
-    while (digits[length - 1] == '0') --length;
-    out.append(digits, length);
-    return true;
+        return out;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + rest / 100);
+    if (rest % 100 == 0)
+        return out;
+    *out++ = static_cast<char>('0' + rest / 10 % 10);
+    if (rest % 10 == 0)
+        return out;
+    *out++ = static_cast<char>('0' + rest % 10);
+    return out;
 }
 
+}  // namespace
+
 void AppendReal(std::string& out, double value, int decimals) {
-    if (decimals == kRealDecimals && AppendThousandths(out, value))
-        return;
+    if (decimals == kRealDecimals) {
+        char digits[kThousandthsWidth];
+        if (const char* end = FormatThousandths(digits, value)) {
+            out.append(digits, static_cast<std::size_t>(end - digits));
+            return;
+        }
+    }
     // Wide enough for the largest double in fixed notation.
     char buffer[400];
 #if defined(__cpp_lib_to_chars)
@@ -233,6 +270,18 @@ void Obj::Reference(Ref ref) {
     Separate(out_);
     AppendReference(out_, ref);
     Finish();
+}
+
+void Obj::Copy(std::string_view writtenValue) {
+    if (!writtenValue.empty() && !IsDelimiterOrSpace(writtenValue.front()))
+        Separate(out_);
+    out_ += writtenValue;
+    Finish();
+}
+
+Obj ValueText::Slot() {
+    bytes_.clear();
+    return Obj(bytes_, false);
 }
 
 Dictionary Obj::StartDictionary() {
@@ -339,10 +388,30 @@ Obj PdfWriter::IndirectObject(Ref ref) {
     return Obj(out_, true);
 }
 
-StreamObject PdfWriter::Stream(Ref ref, std::string_view data) {
-    BeginObject(ref);
+void PdfWriter::Compress(std::string_view data) {
     if (auto failed = compressor_.Encode(data, compressed_); failed && !error_)
         error_ = std::move(failed);
+}
+
+StreamObject PdfWriter::Stream(Ref ref, std::string_view data) {
+    BeginObject(ref);
+    Compress(data);
+    return StreamObject(*this);
+}
+
+StreamObject PdfWriter::Stream(Ref ref, std::string_view data, KeptCompression& kept) {
+    BeginObject(ref);
+    const std::string_view method = compressor_.Method();
+    if (!method.empty() && kept.method == method && kept.data == data) {
+        compressed_ = kept.compressed;
+        return StreamObject(*this);
+    }
+    Compress(data);
+    if (!method.empty() && !error_) {
+        kept.method = method;
+        kept.data = data;
+        kept.compressed = compressed_;
+    }
     return StreamObject(*this);
 }
 
@@ -387,11 +456,29 @@ Result<std::string_view> PdfWriter::Finish(Ref catalog, Ref info,
 
 // --- Content ---
 
+// The operands formatted side by side and appended at once; a number that needs the general
+// formatter is appended on its own.
 Content& Content::Operands(std::initializer_list<double> values) {
+    constexpr std::size_t kMostOperands = 4;
+    char text[kMostOperands * (kThousandthsWidth + 1)];
+    char* end = text;
+    Separate(out_);
+    bool first = true;
     for (double v : values) {
-        Separate(out_);
+        if (!first)
+            *end++ = ' ';
+        first = false;
+        if (values.size() <= kMostOperands) {
+            if (char* written = FormatThousandths(end, v)) {
+                end = written;
+                continue;
+            }
+        }
+        out_.append(text, static_cast<std::size_t>(end - text));
+        end = text;
         AppendReal(out_, v);
     }
+    out_.append(text, static_cast<std::size_t>(end - text));
     return *this;
 }
 

@@ -54,6 +54,8 @@ public:
     void String(std::string_view bytes);     // literal string, escaped as needed
     void HexString(std::string_view bytes);  // <...>
     void Reference(Ref ref);
+    // A value written before into a ValueText, copied as it stands.
+    void Copy(std::string_view writtenValue);
     Dictionary StartDictionary();
     Array StartArray();
 
@@ -62,6 +64,7 @@ private:
     friend class Array;
     friend class PdfWriter;
     friend class StreamObject;
+    friend class ValueText;
     Obj(std::string& out, bool indirect) : out_(out), indirect_(indirect) {}
     void Finish();
 
@@ -105,6 +108,26 @@ private:
     std::string& out_;
     bool indirect_;
     int count_ = 0;
+};
+
+// A value written apart from any file, for a value that many files hold alike: written once
+// through Slot and copied into each file with Obj::Copy.
+class ValueText {
+public:
+    // The slot for the value; replaces what was written before.
+    Obj Slot();
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+// A stream's data kept compressed with the method that compressed it, so that a file written
+// later with the same data and a compressor of the same method copies it instead.
+struct KeptCompression {
+    std::string method;  // Compressor::Method; empty while nothing is kept
+    std::string data;
+    std::string compressed;
 };
 
 class PdfWriter;
@@ -158,6 +181,9 @@ public:
     // Starts indirect object `ref` as a stream of `data`, compressed with the writer's
     // compressor.
     StreamObject Stream(Ref ref, std::string_view data);
+    // The same, with the compressed data taken from `kept` when it holds `data` compressed by
+    // a compressor of this writer's method, and kept there otherwise when the method allows.
+    StreamObject Stream(Ref ref, std::string_view data, KeptCompression& kept);
 
     // Writes the cross-reference table and the trailer (/Size, /Root, /Info, /ID of two equal
     // strings) and returns the finished file: the whole of the buffers' `file`, valid while
@@ -168,6 +194,7 @@ public:
 private:
     friend class StreamObject;
     void BeginObject(Ref ref);
+    void Compress(std::string_view data);
 
     PdfBuffers own_;  // unused when the caller gives the buffers
     std::string& out_;

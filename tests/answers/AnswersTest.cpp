@@ -87,6 +87,24 @@ TEST(AnswersFormat, DefaultsAsTheFileCarriesThem) {
 )j");
 }
 
+// Texts with what JSON escapes, and bytes that are no UTF-8 (each malformed sequence written
+// as U+FFFD), in a file with no selections and one click.
+TEST(AnswersFormat, EscapesAndMalformedBytesAsTheFileCarriesThem) {
+    Answers answers;
+    answers.SetText(FormField::Organisation, "\"Кавычки\" \\ /\x01\x1F\x7F\b\f\t");
+    answers.SetText(FormField::Note, "a\xC3(b\xE2\x82");
+    answers.SetText(FormField::SpareParts, "первая\r\nвторая\rтретья\n");
+    answers.clicks.push_back(AnswerClick{RatedCurrent, 3});
+    EXPECT_EQ(SerialiseAnswers(answers),
+              "{\n  \"format\": \"vvgron-questionnaire\",\n  \"version\": 1,\n"
+              "  \"organisation\": \"\\\"Кавычки\\\" \\\\ /\\u0001\\u001f\x7F\\b\\f\\t\",\n"
+              "  \"note\": \"a\uFFFD(b\uFFFD\",\n"
+              "  \"spare_parts\": \"первая\\nвторая\\rтретья\\n\",\n"
+              "  \"selections\": {},\n"
+              "  \"clicks\": [\n    {\n      \"parameter\": \"RatedCurrent\",\n"
+              "      \"option\": \"2000 А\"\n    }\n  ]\n}\n");
+}
+
 // What the serialiser writes parses back to the same answers, and those answers applied to a
 // fresh questionnaire give the same selections and form.
 TEST(AnswersFormat, SavedStateReadsBackAndReappliesTheSame) {

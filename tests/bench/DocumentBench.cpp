@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,13 +107,14 @@ BENCHMARK(BM_FilledOrganisation)->Unit(benchmark::kMicrosecond);
 
 // The floor a save is measured against: a PDF written by hand from pages laid out and answers
 // serialised once beforehand, with the same drawing operators, one fixed Windows-1251 font
-// per style, the answers as an embedded file, the streams compressed by one zlib state
-// reused across documents at zlib's default level. It binds nothing, lays nothing out and
-// keeps no font bookkeeping beyond a used-code set.
+// per style and the answers as an embedded file. It binds nothing, lays nothing out and keeps
+// no font bookkeeping beyond a used-code set. Its streams go through `Compress`: the
+// document's own compressor for the equal floor, one zlib state at zlib's default level for
+// the second reference.
+template <typename Compress>
 class HandWrittenPdf {
 public:
-    explicit HandWrittenPdf(const FontMetrics& metrics) {
-        deflateInit(&zlib_, Z_DEFAULT_COMPRESSION);
+    HandWrittenPdf(const FontMetrics& metrics, Compress compress) : compress_(compress) {
         for (int style = 0; style < 2; ++style) {
             const FontStyle face = style == 1 ? FontStyle::Bold : FontStyle::Regular;
             std::string& widths = widths_[style];
@@ -122,10 +124,6 @@ public:
             }
         }
     }
-    ~HandWrittenPdf() { deflateEnd(&zlib_); }
-    HandWrittenPdf(const HandWrittenPdf&) = delete;
-    HandWrittenPdf& operator=(const HandWrittenPdf&) = delete;
-
     // The pages and the answers as a PDF; streamBytes gets the size of the streams before
     // compression.
     const std::string& Write(const std::vector<Page>& pages, std::string_view answers,
@@ -338,14 +336,7 @@ private:
 
     void Stream(int id, const std::string& data, std::string_view keys = {}) {
         Begin(id);
-        deflateReset(&zlib_);
-        compressed_.resize(deflateBound(&zlib_, data.size()));
-        zlib_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-        zlib_.avail_in = static_cast<uInt>(data.size());
-        zlib_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
-        zlib_.avail_out = static_cast<uInt>(compressed_.size());
-        deflate(&zlib_, Z_FINISH);
-        compressed_.resize(compressed_.size() - zlib_.avail_out);
+        compress_(data, compressed_);
         out_ += "<<";
         out_ += keys;
         out_ += "/Filter/FlateDecode/Length ";
@@ -355,7 +346,7 @@ private:
         out_ += "\nendstream\nendobj\n";
     }
 
-    z_stream zlib_{};
+    Compress compress_;
     Rgb fill_;
     std::string widths_[2];
     std::string out_, content_, compressed_;
@@ -363,13 +354,39 @@ private:
     std::vector<bool> used_;
 };
 
-void BM_HandWrittenFloor(benchmark::State& state) {
+// One zlib state reused across documents, at zlib's default level.
+class ZlibStream {
+public:
+    ZlibStream() { deflateInit(&zlib_, Z_DEFAULT_COMPRESSION); }
+    ~ZlibStream() { deflateEnd(&zlib_); }
+    ZlibStream(const ZlibStream&) = delete;
+    ZlibStream& operator=(const ZlibStream&) = delete;
+
+    void Compress(std::string_view data, std::string& out) {
+        deflateReset(&zlib_);
+        out.resize(deflateBound(&zlib_, data.size()));
+        zlib_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        zlib_.avail_in = static_cast<uInt>(data.size());
+        zlib_.next_out = reinterpret_cast<Bytef*>(out.data());
+        zlib_.avail_out = static_cast<uInt>(out.size());
+        deflate(&zlib_, Z_FINISH);
+        out.resize(out.size() - zlib_.avail_out);
+    }
+
+private:
+    z_stream zlib_{};
+};
+
+// The floor for the filled-in organisation's pages and answers, written with `compress`;
+// VVGRON_FLOOR_PDF=PATH keeps the last file.
+template <typename Compress>
+void HandWrittenFloor(benchmark::State& state, Compress compress) {
     const FontMetrics& metrics = Metrics();
     const Questionnaire questionnaire = DefaultsAtSave(Organisation::Filled);
     const std::vector<Page> pages = LayoutQuestionnaire(
         BindReportData(questionnaire.Selection(), questionnaire.Fields()), metrics);
     const std::string answers = SerialiseAnswers(AnswersOf(questionnaire));
-    HandWrittenPdf writer(metrics);
+    HandWrittenPdf<Compress> writer(metrics, compress);
     std::size_t bytes = 0, streamBytes = 0;
     for (auto _ : state) {
         bytes = writer.Write(pages, answers, streamBytes).size();
@@ -385,7 +402,33 @@ void BM_HandWrittenFloor(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["streamBytes"] = static_cast<double>(streamBytes);
 }
+
+// The equal floor: the document's compressor (libdeflate at kFlateLevel, the thread's one
+// compressor reused), so that the two differ only in the work around the compression.
+void BM_HandWrittenFloor(benchmark::State& state) {
+    HandWrittenFloor(state, [&state](std::string_view data, std::string& out) {
+        if (const std::optional<Error> failed = Compressor().Encode(data, out))
+            state.SkipWithError(failed->message.c_str());
+    });
+}
 BENCHMARK(BM_HandWrittenFloor)->Unit(benchmark::kMicrosecond);
+
+// The second reference: zlib at its default level, which compresses harder and slower.
+void BM_HandWrittenFloorZlib(benchmark::State& state) {
+    ZlibStream zlib;
+    HandWrittenFloor(
+        state, [&zlib](std::string_view data, std::string& out) { zlib.Compress(data, out); });
+}
+BENCHMARK(BM_HandWrittenFloorZlib)->Unit(benchmark::kMicrosecond);
+
+// A questionnaire at its start, as a batch takes one for every file.
+void BM_FreshQuestionnaire(benchmark::State& state) {
+    for (auto _ : state) {
+        Questionnaire questionnaire;
+        benchmark::DoNotOptimize(questionnaire);
+    }
+}
+BENCHMARK(BM_FreshQuestionnaire)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutOnly(benchmark::State& state) {
     const FontMetrics& metrics = Metrics();

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "model/Questionnaire.h"
@@ -673,6 +674,10 @@ TEST(PdfNumbers, ShortestClassicFormInAnyLocale) {
         pdf::Content content;
         content.Rect(0.5, 1.25, 595.2756, 841.8898).LineWidth(0.75).FillRgb(0.1, 0.5, 1);
         EXPECT_EQ(content.Bytes(), "0.5 1.25 595.276 841.89 re\n0.75 w\n0.1 0.5 1 rg\n");
+        // Operands next to a tie or beyond a million among plain ones keep their order.
+        content.Clear();
+        content.Rect(1.0005, 2, 1e9, -0.0006).MoveTo(1234.5675, 0.5);
+        EXPECT_EQ(content.Bytes(), "1 2 1000000000 -0.001 re\n1234.568 0.5 m\n");
 
         // The whole file under the comma locales: the media box keeps its dots.
         FakeMetrics metrics;
@@ -789,6 +794,77 @@ TEST(PdfDocument, ReusedBuffersGiveTheBytesOfFreshOnes) {
             WriteQuestionnairePdf(d.pages, metrics, d.answers, Compressor(), kStamp, buffers);
         ASSERT_TRUE(fresh.ok() && reused.ok()) << d.what;
         EXPECT_TRUE(fresh.value() == reused.value()) << d.what;
+    }
+}
+
+// The desktop's compressor, counting the streams it compresses.
+class CountingCompressor final : public pdf::Compressor {
+public:
+    std::optional<Error> Encode(std::string_view data, std::string& out) override {
+        ++calls;
+        return encoder_.Encode(data, out);
+    }
+    std::string_view Method() const override { return encoder_.Method(); }
+    int calls = 0;
+
+private:
+    pdf::FlateEncoder encoder_;
+};
+
+// The same face with other widths, so that its fonts' /Widths differ from FakeMetrics'.
+class WiderMetrics final : public FontMetrics {
+public:
+    bool HasGlyph(FontStyle style, char32_t c) const override { return base_.HasGlyph(style, c); }
+    char32_t DrawnAs(FontStyle style, char32_t c) const override { return base_.DrawnAs(style, c); }
+    double Advance(FontStyle style, char32_t c) const override {
+        return base_.Advance(style, c) + 50;
+    }
+    FaceDescriptor Descriptor(FontStyle style) const override { return base_.Descriptor(style); }
+
+private:
+    FakeMetrics base_;
+};
+
+// The font objects that a thread keeps from one document to the next carry nothing over: each
+// document, whatever was written before it, has the bytes that a fresh thread writes. A
+// document written again takes its encodings' compressed CMaps as kept.
+TEST(PdfDocument, FontObjectsKeptFromEarlierDocumentsGiveTheBytesOfAFreshThread) {
+    const FakeMetrics metrics;
+    const WiderMetrics wider;
+    const std::vector<Page> sample = MakeSample().pages;
+    Page latin;
+    latin.cells.push_back(TextCell(Rect{kLeft, 40, kWidth, 30}, {"Plain Latin text (1)"}));
+    Page cyrillic;
+    cyrillic.cells.push_back(TextCell(Rect{kLeft, 40, kWidth, 30}, {"Кириллица ёЁ № € 😀"}));
+    struct Document {
+        const char* what;
+        const std::vector<Page> pages;
+        const FontMetrics& metrics;
+        bool encodingsWrittenBefore;
+    };
+    const Document sequence[] = {
+        {"the sample", sample, metrics, false},
+        {"the sample again", sample, metrics, true},
+        {"Latin only", {latin}, metrics, false},
+        {"Cyrillic and beyond", {cyrillic}, metrics, false},
+        {"Latin only in wider fonts", {latin}, wider, true},
+        {"Latin only again", {latin}, metrics, true},
+    };
+    for (const Document& d : sequence) {
+        CountingCompressor kept;
+        const auto written = WriteQuestionnairePdf(d.pages, d.metrics, "{}", kept, kStamp);
+        CountingCompressor fresh;
+        Result<std::string> freshlyWritten = Error{"not written"};
+        std::thread([&] {
+            freshlyWritten = WriteQuestionnairePdf(d.pages, d.metrics, "{}", fresh, kStamp);
+        }).join();
+        ASSERT_TRUE(written.ok() && freshlyWritten.ok()) << d.what;
+        EXPECT_TRUE(written.value() == freshlyWritten.value()) << d.what;
+        if (d.encodingsWrittenBefore) {
+            EXPECT_LT(kept.calls, fresh.calls) << d.what;
+        } else {
+            EXPECT_EQ(kept.calls, fresh.calls) << d.what;
+        }
     }
 }
 
