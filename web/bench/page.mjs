@@ -1,6 +1,7 @@
 // Figures of the page in Debian's chromium on the local server: the time from navigation to the
 // first usable radio group, the median time from a click to the updated order code, and the
-// site's size as sent with gzip (PDF.js apart: it loads only on the first open).
+// site's size as sent with gzip (apart what loads only on the first open of a PDF: PDF.js and
+// the pre-scan with its inflater).
 //   node web/bench/page.mjs   (after ./setup.sh web --no-serve)
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
@@ -47,7 +48,7 @@ const sizes = files(siteDir).map((path) => {
   const bytes = readFileSync(path);
   return { name: relative(siteDir, path), raw: bytes.length, gzip: gzipSync(bytes, { level: 6 }).length };
 });
-const onOpen = (name) => /^vendor\/pdf/.test(name);
+const onOpen = (name) => /^vendor\/(pdf|fflate)|^pdf-screen/.test(name);
 const total = (list, key) => list.reduce((sum, file) => sum + file[key], 0);
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} КиБ`;
 
@@ -57,5 +58,5 @@ for (const file of sizes) console.log(`  ${file.name}: ${kib(file.raw)}, gzip ${
 const first = sizes.filter((file) => !onOpen(file.name));
 const later = sizes.filter((file) => onOpen(file.name));
 console.log(`Сайт при загрузке: ${kib(total(first, 'raw'))}, gzip ${kib(total(first, 'gzip'))}`);
-console.log(`PDF.js при первом открытии: ${kib(total(later, 'raw'))}, gzip ${kib(total(later, 'gzip'))}`);
+console.log(`PDF.js и проверка PDF при первом открытии: ${kib(total(later, 'raw'))}, gzip ${kib(total(later, 'gzip'))}`);
 console.log(`Всего с gzip: ${kib(total(sizes, 'gzip'))}`);

@@ -1,7 +1,6 @@
 // The questionnaire page: shows the core's state and hands every user action to the core. The
 // page holds no rule of its own: after each call it asks the core for the state and shows it.
 import createQuestionnaireModule from './questionnaire.js';
-import { screenPdf } from './pdf-screen.mjs';
 
 const ORGANISATION_KEYS = ['organisation', 'address', 'contact'];
 const ORDER_KEYS = ['note', 'quantity', 'designation', 'order_code'];
@@ -251,6 +250,8 @@ function screenedMessage({ reason, embedded }) {
 // The questionnaire.json attached to a PDF, as text, with the pages that PDF.js counts in the
 // PDF: { text, pageCount }; or throws an Error with the user's message.
 async function attachedAnswers(bytes) {
+  // Loaded, with its inflater, on the first PDF opened, as PDF.js is.
+  const { screenPdf } = await import('./pdf-screen.mjs');
   const refusal = screenPdf(bytes, core.maxInputBytes);
   if (refusal) throw new Error(screenedMessage(refusal));
   const pdfjs = await loadPdfjs();
