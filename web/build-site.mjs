@@ -1,5 +1,5 @@
 // Copies the page (web/site) and the browser files of its npm packages (PDF.js and its worker,
-// fflate) into the site folder, next to the core's questionnaire.js and .wasm.
+// fflate) into the site folder, next to the core's questionnaire.mjs and .wasm.
 //   node web/build-site.mjs [DIR]   (DIR defaults to build-web/site)
 import { copyFile, mkdir, readdir } from 'node:fs/promises';
 import { join, resolve } from 'node:path';

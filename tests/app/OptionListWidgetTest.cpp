@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -291,15 +292,30 @@ TEST(OptionListWidgetTest, ItemsFillColumnsFromTheTopDown) {
     EXPECT_EQ(narrow.ItemRect(4), QRect());
 }
 
-// Whether some pixel of `image` has exactly `colour`: a glyph's stems are drawn in the pen's.
-bool Holds(const QImage& image, const QColor& colour) {
+int Distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// The colour in which `image`'s text is drawn: its pixel farthest from `background`. Smoothed
+// stems may nowhere reach the pen's exact colour, as the fonts and their settings decide.
+QColor Ink(const QImage& image, const QColor& background) {
+    QColor ink = background;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y).rgb() == colour.rgb())
-                return true;
+            const QColor pixel = image.pixelColor(x, y);
+            if (Distance(pixel, background) > Distance(ink, background))
+                ink = pixel;
         }
     }
-    return false;
+    return ink;
+}
+
+// Whether `image`'s text is drawn in `colour` rather than in `other`.
+bool DrawnIn(const QImage& image, const QColor& background, const QColor& colour,
+             const QColor& other) {
+    const QColor ink = Ink(image, background);
+    return ink != background && Distance(ink, colour) < Distance(ink, other);
 }
 
 // A dark palette as a desktop's dark theme gives it: light text on a dark base.
@@ -326,13 +342,12 @@ TEST(OptionListWidgetTest, ADisabledOptionsTextTakesThePalettesDisabledColour) {
         const QColor dimmed = c.palette.color(QPalette::Disabled, QPalette::Text);
         ASSERT_NE(text, dimmed) << c.name;
         const QImage enabled = t.Image(t.widget->TextArea(2));
-        EXPECT_TRUE(Holds(enabled, text)) << c.name;
-        EXPECT_FALSE(Holds(enabled, dimmed)) << c.name;
+        const QColor background = enabled.pixelColor(0, 0);
+        EXPECT_TRUE(DrawnIn(enabled, background, text, dimmed)) << c.name;
 
         t.SetEnabled(2, false);
         const QImage disabled = t.Image(t.widget->TextArea(2));
-        EXPECT_TRUE(Holds(disabled, dimmed)) << c.name;
-        EXPECT_FALSE(Holds(disabled, text)) << c.name;
+        EXPECT_TRUE(DrawnIn(disabled, background, dimmed, text)) << c.name;
 
         t.SetCurrentItem(0, 2);
         EXPECT_EQ(t.Image(t.widget->TextArea(2)), disabled)

@@ -22,7 +22,7 @@ function skip(reason) {
   process.exit(SKIPPED);
 }
 
-if (!fs.existsSync(path.join(siteDir, 'questionnaire.js'))) skip(`нет ${siteDir}/questionnaire.js (./setup.sh web --no-serve)`);
+if (!fs.existsSync(path.join(siteDir, 'questionnaire.mjs'))) skip(`нет ${siteDir}/questionnaire.mjs (./setup.sh web --no-serve)`);
 
 // Read from the test itself, so the two keep to the same sets.
 function roundTripCases(file) {

@@ -9,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 export async function loadQuestionnaireModule(siteDir) {
     globalThis.require ??= createRequire(import.meta.url);
     globalThis.__dirname = siteDir;
-    const { default: create } = await import(pathToFileURL(path.join(siteDir, 'questionnaire.js')));
+    const { default: create } = await import(pathToFileURL(path.join(siteDir, 'questionnaire.mjs')));
     return create({
         wasmBinary: fs.readFileSync(path.join(siteDir, 'questionnaire.wasm')),
     });

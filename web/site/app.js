@@ -1,6 +1,6 @@
 // The questionnaire page: shows the core's state and hands every user action to the core. The
 // page holds no rule of its own: after each call it asks the core for the state and shows it.
-import createQuestionnaireModule from './questionnaire.js';
+import createQuestionnaireModule from './questionnaire.mjs';
 
 const ORGANISATION_KEYS = ['organisation', 'address', 'contact'];
 const ORDER_KEYS = ['note', 'quantity', 'designation', 'order_code'];

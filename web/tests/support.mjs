@@ -21,7 +21,7 @@ export function chromiumPath() {
 }
 
 export function siteBuilt() {
-  return existsSync(join(siteDir, 'questionnaire.js')) && existsSync(join(siteDir, 'index.html'));
+  return existsSync(join(siteDir, 'questionnaire.mjs')) && existsSync(join(siteDir, 'index.html'));
 }
 
 // Starts the server and the browser once for a test file; `close` ends both.
