@@ -43,13 +43,12 @@
 #include "system/PdfAttachment.h"
 #include "system/SystemReason.h"
 
-// A static library registers its resources itself; this must stand outside any namespace.
-static void InitAppResources() {
-    Q_INIT_RESOURCE(app);
-}
-
 namespace vvgron {
 namespace {
+
+// The save button's pictures, XPM images that are C arrays as well.
+#include "app/resources/save-pdf-disabled.xpm"
+#include "app/resources/save-pdf.xpm"
 
 // Which edges of its parent's area a control follows when the window is resized: anchored to
 // both sides of an axis it stretches, to the far side only it moves.
@@ -171,9 +170,11 @@ constexpr int kCellFrame = 2;
 
 // The designed faces are Windows fonts. Where one is missing, Arial's metric twin, as
 // fontconfig resolves it, keeps the designed text widths; the generic sans face that
-// fontconfig would offer instead is wider and clips the labels.
+// fontconfig would offer instead is wider and clips the labels. The installed families are
+// looked up as they are: hasFamily would have fontconfig resolve each name as an alias first.
 QFont DesignedFont(const QString& family, int pixelSize) {
-    QFont font(QFontDatabase::hasFamily(family) ? family : QStringLiteral("Arial"));
+    const bool installed = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    QFont font(installed ? family : QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -318,7 +319,6 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
       loadMetrics_(std::move(loadMetrics)),
       saveFlow_(prompts_, loadMetrics_),
       history_(questionnaire_) {
-    InitAppResources();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
@@ -410,9 +410,10 @@ void MainWindow::CreateBlocks() {
         CreateLineField(FormField::OrderCode, "orderCodeField", nullptr, bottomPanel);
     orderCodeField->hide();  // the order code is kept for the document, never shown
 
+    // Decoded from the arrays built in: a file would have Qt load its image format plugins.
     QIcon saveIcon;
-    saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
-    saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf-disabled.xpm")), QIcon::Disabled);
+    saveIcon.addPixmap(QPixmap(kSavePdfPicture), QIcon::Normal);
+    saveIcon.addPixmap(QPixmap(kSavePdfDisabledPicture), QIcon::Disabled);
     saveButton_ = new QPushButton(saveIcon, QStringLiteral("&Сохранить в pdf"), bottomPanel);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setIconSize(QSize(16, 16));
