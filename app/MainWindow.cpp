@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <span>
 #include <vector>
@@ -168,13 +169,26 @@ constexpr int kTextEndGap = 2;
 // A cell's frame line on either side of its inner area.
 constexpr int kCellFrame = 2;
 
-// The designed faces are Windows fonts. Where one is missing, Arial's metric twin, as
-// fontconfig resolves it, keeps the designed text widths; the generic sans face that
-// fontconfig would offer instead is wider and clips the labels. The installed families are
-// looked up as they are: hasFamily would have fontconfig resolve each name as an alias first.
+// Arial and its metric twins, in the order in which fontconfig's metric aliases stand them
+// in for Arial.
+constexpr std::array<const char*, 3> kArialFaces{"Arial", "Arimo", "Liberation Sans"};
+
+// The designed faces are Windows fonts. Where one is missing, Arial's metric twin keeps the
+// designed text widths; the generic sans face that fontconfig would offer instead is wider
+// and clips the labels. The installed families are looked up as they are, which costs
+// nothing once Qt has listed them: hasFamily would have fontconfig resolve the name as an
+// alias, and asking Qt for a missing "Arial" has fontconfig sort every face for a stand-in.
 QFont DesignedFont(const QString& family, int pixelSize) {
-    const bool installed = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-    QFont font(installed ? family : QStringLiteral("Arial"));
+    const QStringList installed = QFontDatabase::families();
+    QString chosen = family;
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        const auto* twin = std::ranges::find_if(kArialFaces, [&installed](const char* face) {
+            return installed.contains(QLatin1String(face), Qt::CaseInsensitive);
+        });
+        // With none of them installed fontconfig picks Arial's stand-in, as it would anyway.
+        chosen = QLatin1String(twin != kArialFaces.end() ? *twin : kArialFaces.front());
+    }
+    QFont font(chosen);
     font.setPixelSize(pixelSize);
     return font;
 }
