@@ -176,8 +176,9 @@ void OptionListWidget::DrawGlyph(QPainter& painter, int item) const {
         style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
         return;
     }
-    const QString key = QStringLiteral("vvgron-radio-%1-%2-%3x%4-%5-%6")
+    const QString key = QStringLiteral("vvgron-radio-%1-%2-%3x%4-%5-%6-%7")
                             .arg(style()->name())
+                            .arg(background.color().rgba())
                             .arg(static_cast<unsigned>(option.state))
                             .arg(glyphWidth)
                             .arg(glyphHeight)
