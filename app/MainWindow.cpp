@@ -565,7 +565,11 @@ void MainWindow::PlaceBlocks() {
     WidenRows(rowsScrollArea_->width() - bar);
 }
 
-int MainWindow::NarrowestRows() const {
+int MainWindow::NarrowestRows() {
+    // Asked on every resize; the options' widths change only with their font.
+    const QFont& font = listWidgets_[0]->font();
+    if (narrowestRows_ > 0 && font == measuredFont_)
+        return narrowestRows_;
     int narrowestInner = kMemoGeometry.left() + kMinimumMemoWidth + kMemoRightGap;
     for (int i = 0; i < kParameterCount; ++i) {
         if (i == SparePartsKit)
@@ -581,7 +585,9 @@ int MainWindow::NarrowestRows() const {
         const int column = OptionListWidget::kCheckAreaWidth + widestText + kTextEndGap;
         narrowestInner = std::max(narrowestInner, columns * column - columns + 3 + kListFrameGap);
     }
-    return kCaptionCellWidth + kCellFrame + narrowestInner;
+    measuredFont_ = font;
+    narrowestRows_ = kCaptionCellWidth + kCellFrame + narrowestInner;
+    return narrowestRows_;
 }
 
 void MainWindow::WidenRows(int width) {
