@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <span>
 #include <vector>
@@ -43,13 +44,12 @@
 #include "system/PdfAttachment.h"
 #include "system/SystemReason.h"
 
-// A static library registers its resources itself; this must stand outside any namespace.
-static void InitAppResources() {
-    Q_INIT_RESOURCE(app);
-}
-
 namespace vvgron {
 namespace {
+
+// The save button's pictures, XPM images that are C arrays as well.
+#include "app/resources/save-pdf-disabled.xpm"
+#include "app/resources/save-pdf.xpm"
 
 // Which edges of its parent's area a control follows when the window is resized: anchored to
 // both sides of an axis it stretches, to the far side only it moves.
@@ -169,11 +169,26 @@ constexpr int kTextEndGap = 2;
 // A cell's frame line on either side of its inner area.
 constexpr int kCellFrame = 2;
 
-// The designed faces are Windows fonts. Where one is missing, Arial's metric twin, as
-// fontconfig resolves it, keeps the designed text widths; the generic sans face that
-// fontconfig would offer instead is wider and clips the labels.
+// Arial and its metric twins, in the order in which fontconfig's metric aliases stand them
+// in for Arial.
+constexpr std::array<const char*, 3> kArialFaces{"Arial", "Arimo", "Liberation Sans"};
+
+// The designed faces are Windows fonts. Where one is missing, Arial's metric twin keeps the
+// designed text widths; the generic sans face that fontconfig would offer instead is wider
+// and clips the labels. The installed families are looked up as they are, which costs
+// nothing once Qt has listed them: hasFamily would have fontconfig resolve the name as an
+// alias, and asking Qt for a missing "Arial" has fontconfig sort every face for a stand-in.
 QFont DesignedFont(const QString& family, int pixelSize) {
-    QFont font(QFontDatabase::hasFamily(family) ? family : QStringLiteral("Arial"));
+    const QStringList installed = QFontDatabase::families();
+    QString chosen = family;
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        const auto* twin = std::ranges::find_if(kArialFaces, [&installed](const char* face) {
+            return installed.contains(QLatin1String(face), Qt::CaseInsensitive);
+        });
+        // With none of them installed fontconfig picks Arial's stand-in, as it would anyway.
+        chosen = QLatin1String(twin != kArialFaces.end() ? *twin : kArialFaces.front());
+    }
+    QFont font(chosen);
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -318,7 +333,6 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
       loadMetrics_(std::move(loadMetrics)),
       saveFlow_(prompts_, loadMetrics_),
       history_(questionnaire_) {
-    InitAppResources();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
@@ -410,9 +424,10 @@ void MainWindow::CreateBlocks() {
         CreateLineField(FormField::OrderCode, "orderCodeField", nullptr, bottomPanel);
     orderCodeField->hide();  // the order code is kept for the document, never shown
 
+    // Decoded from the arrays built in: a file would have Qt load its image format plugins.
     QIcon saveIcon;
-    saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf.xpm")), QIcon::Normal);
-    saveIcon.addPixmap(QPixmap(QStringLiteral(":/vvgron/save-pdf-disabled.xpm")), QIcon::Disabled);
+    saveIcon.addPixmap(QPixmap(kSavePdfPicture), QIcon::Normal);
+    saveIcon.addPixmap(QPixmap(kSavePdfDisabledPicture), QIcon::Disabled);
     saveButton_ = new QPushButton(saveIcon, QStringLiteral("&Сохранить в pdf"), bottomPanel);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setIconSize(QSize(16, 16));
@@ -550,7 +565,11 @@ void MainWindow::PlaceBlocks() {
     WidenRows(rowsScrollArea_->width() - bar);
 }
 
-int MainWindow::NarrowestRows() const {
+int MainWindow::NarrowestRows() {
+    // Asked on every resize; the options' widths change only with their font.
+    const QFont& font = listWidgets_[0]->font();
+    if (narrowestRows_ > 0 && font == measuredFont_)
+        return narrowestRows_;
     int narrowestInner = kMemoGeometry.left() + kMinimumMemoWidth + kMemoRightGap;
     for (int i = 0; i < kParameterCount; ++i) {
         if (i == SparePartsKit)
@@ -566,7 +585,9 @@ int MainWindow::NarrowestRows() const {
         const int column = OptionListWidget::kCheckAreaWidth + widestText + kTextEndGap;
         narrowestInner = std::max(narrowestInner, columns * column - columns + 3 + kListFrameGap);
     }
-    return kCaptionCellWidth + kCellFrame + narrowestInner;
+    measuredFont_ = font;
+    narrowestRows_ = kCaptionCellWidth + kCellFrame + narrowestInner;
+    return narrowestRows_;
 }
 
 void MainWindow::WidenRows(int width) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include <QFont>
 #include <QWidget>
 
 #include "answers/Answers.h"
@@ -140,7 +141,8 @@ private:
     void SetKeyboardOrder();
     void PlaceBlocks();
     // The width below which some option's text would be cut: the rows scroll sideways there.
-    int NarrowestRows() const;
+    // Measured again only when the lists' font has changed.
+    int NarrowestRows();
     // Makes the rows `width` wide (at least NarrowestRows), their option cells taking the
     // difference from the designed width.
     void WidenRows(int width);
@@ -209,6 +211,8 @@ private:
     // code's is hidden.
     std::array<QLineEdit*, kFormFields.size()> lineFields_{};
     std::array<OptionListWidget*, kParameterCount> listWidgets_{};
+    QFont measuredFont_;     // the lists' font when narrowestRows_ was measured
+    int narrowestRows_ = 0;  // 0: not measured yet
 };
 
 }  // namespace vvgron

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -161,9 +163,40 @@ void OptionListWidget::DrawGlyph(QPainter& painter, int item) const {
     const int glyphHeight =
         style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this);
     const QRect area = CheckArea(item);
-    option.rect = QRect(area.left() + (area.width() - glyphWidth) / 2,
-                        area.top() + (area.height() - glyphHeight) / 2, glyphWidth, glyphHeight);
-    style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
+    const QPoint topLeft(area.left() + (area.width() - glyphWidth) / 2,
+                         area.top() + (area.height() - glyphHeight) / 2);
+    option.rect = QRect(QPoint(0, 0), QSize(glyphWidth, glyphHeight));
+    // A glyph drawn once over the list's own solid background is the same pixels wherever it
+    // is copied to on that background; the style draws each one with antialiased paths.
+    const QBrush& background = palette().brush(backgroundRole());
+    const bool copiesExactly = autoFillBackground() && background.style() == Qt::SolidPattern &&
+                               background.color().alpha() == 255 && devicePixelRatio() == 1;
+    if (!copiesExactly) {
+        option.rect.moveTopLeft(topLeft);
+        style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, this);
+        return;
+    }
+    const QString key = QStringLiteral("vvgron-radio-%1-%2-%3x%4-%5-%6-%7")
+                            .arg(style()->name())
+                            .arg(background.color().rgba())
+                            .arg(static_cast<unsigned>(option.state))
+                            .arg(glyphWidth)
+                            .arg(glyphHeight)
+                            .arg(option.palette.cacheKey())
+                            .arg(static_cast<int>(option.palette.currentColorGroup()));
+    QPixmap glyph;
+    if (!QPixmapCache::find(key, &glyph)) {
+        glyph = QPixmap(option.rect.size());
+        glyph.fill(background.color());
+        QPainter glyphPainter(&glyph);
+        // As a painter on the widget starts.
+        glyphPainter.setPen(palette().color(foregroundRole()));
+        glyphPainter.setFont(font());
+        style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &glyphPainter, this);
+        glyphPainter.end();
+        QPixmapCache::insert(key, glyph);
+    }
+    painter.drawPixmap(topLeft, glyph);
 }
 
 void OptionListWidget::mousePressEvent(QMouseEvent* event) {
