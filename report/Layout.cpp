@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -419,23 +421,55 @@ public:
                   metrics.Descriptor(FontStyle::Bold).ascent} {}
 
     std::vector<Page> Run() {
-        pages_.emplace_back();
+        placed_.reserve(sequence_.cells.size());
+        pageStarts_.push_back(0);
         for (int s = 0; s < static_cast<int>(bands_.size()); ++s) Place(s);
-        return std::move(pages_);
+        return Pages();
     }
 
 private:
     struct BandOnPage {
         int band;
-        std::size_t firstCell;  // index into the page's cells
+        std::size_t firstCell;  // index into placed_
     };
 
     double Available() const { return kPrintableHeight - y_; }
 
     void NewPage() {
-        pages_.emplace_back();
+        pageStarts_.push_back(placed_.size());
         onPage_.clear();
         y_ = 0;
+    }
+
+    // The placed cells dealt out to their pages, their lines' texts copied into one string
+    // that they share: each page and the texts are allocated once.
+    std::vector<Page> Pages() {
+        std::size_t characters = 0;
+        for (const PlacedCell& cell : placed_) {
+            for (const TextLine& line : cell.lines) characters += line.text.size();
+        }
+        const auto texts = std::make_shared<std::string>(characters, '\0');
+        std::size_t at = 0;
+        for (PlacedCell& cell : placed_) {
+            if (cell.lines.empty())
+                continue;
+            for (TextLine& line : cell.lines) {
+                char* const copy = texts->data() + at;
+                std::copy(line.text.begin(), line.text.end(), copy);
+                line.text = std::string_view(copy, line.text.size());
+                at += line.text.size();
+            }
+            cell.texts = texts;
+        }
+        std::vector<Page> pages(pageStarts_.size());
+        pageStarts_.push_back(placed_.size());
+        const auto start = [this](std::size_t p) {
+            return std::make_move_iterator(placed_.begin() +
+                                           static_cast<std::ptrdiff_t>(pageStarts_[p]));
+        };
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            pages[p].cells.assign(start(p), start(p + 1));
+        return pages;
     }
 
     void Place(int s) {
@@ -453,8 +487,8 @@ private:
             }
             const auto first = std::find_if(onPage_.begin(), onPage_.end(),
                                             [&](const BandOnPage& b) { return b.band == moved; });
-            auto& cells = pages_.back().cells;
-            cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(first->firstCell), cells.end());
+            placed_.erase(placed_.begin() + static_cast<std::ptrdiff_t>(first->firstCell),
+                          placed_.end());
             NewPage();
             for (int t = moved; t <= s; ++t) Place(t);
         }
@@ -534,8 +568,7 @@ private:
     // Puts the part [from, to) of band s at the current position; `next` holds each cell's
     // first line not yet put on a page.
     void Emit(int s, double from, double to, std::vector<std::size_t>& next) {
-        Page& page = pages_.back();
-        onPage_.push_back({s, page.cells.size()});
+        onPage_.push_back({s, placed_.size()});
         const double shift = kPageMargin + y_ - from;
         const std::span<const PreparedCell> cells = sequence_.CellsOf(bands_[s]);
         for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -547,7 +580,7 @@ private:
             if (bottom <= top)
                 continue;
 
-            PlacedCell placed;
+            PlacedCell& placed = placed_.emplace_back();
             placed.name = std::string(cell.name);
             placed.box = {kPageMargin + cell.left, top + shift, cell.width, bottom - top};
             placed.fill = look.fill;
@@ -572,18 +605,19 @@ private:
                     x += (boxWidth - line.width) / 2;
                 if (look.align == Align::Right)
                     x += boxWidth - line.width;
-                placed.lines.push_back({std::string(text.substr(line.offset, line.size)), x,
+                placed.lines.push_back({text.substr(line.offset, line.size), x,
                                         prepared.lineTop(k) + shift + ascent, line.width,
                                         line.hyphenated});
             }
-            page.cells.push_back(std::move(placed));
         }
     }
 
     const PreparedSequence& sequence_;
     const std::vector<PreparedBand>& bands_;
     double ascent_[kFontStyleCount];  // 1/1000 em, by StyleIndex
-    std::vector<Page> pages_;
+    // The cells placed so far, page after page, their lines viewing the prepared texts.
+    std::vector<PlacedCell> placed_;
+    std::vector<std::size_t> pageStarts_;  // each page's first cell in placed_
     std::vector<BandOnPage> onPage_;
     std::vector<std::size_t> next_;  // of the band being placed, see Emit
     double y_ = 0;                   // from the top of the printable area

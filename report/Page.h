@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/FontMetrics.h"
@@ -37,7 +39,9 @@ struct FrameSides {
 };
 
 struct TextLine {
-    std::string text;     // UTF-8, no line breaks
+    // UTF-8, no line breaks; the characters are kept by the cell's `texts`, or by whoever
+    // builds the cell by hand for as long as it lives.
+    std::string_view text;
     double x = 0;         // left end of the line's first glyph, sheet units
     double baseline = 0;  // sheet units from the sheet's top
     double width = 0;     // measured advance width of the text, units
@@ -56,6 +60,9 @@ struct PlacedCell {
     double fontSizePt = 10;
     Rgb textColor;
     std::vector<TextLine> lines;  // drawn clipped to `box`
+    // Keeps the characters that the lines' texts view, so that a copied cell stays whole; the
+    // cells of one layout share one string.
+    std::shared_ptr<const std::string> texts;
 };
 
 struct Page {

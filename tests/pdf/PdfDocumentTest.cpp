@@ -19,6 +19,7 @@
 #include <limits>
 #include <locale>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -128,10 +129,17 @@ PlacedCell TextCell(Rect box, std::vector<std::string> lines, FontStyle style = 
     cell.fontSizePt = sizePt;
     const double ascent = 0.905 * sizePt / kPointsPerUnit;
     const double pitch = sizePt == 10 ? kPitch : sizePt * 1.15 / kPointsPerUnit + 2;
+    std::string joined;
+    for (const std::string& line : lines) joined += line;
+    const auto texts = std::make_shared<const std::string>(std::move(joined));
+    std::size_t at = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        cell.lines.push_back(TextLine{lines[i], box.left + 5,
+        cell.lines.push_back(TextLine{std::string_view(*texts).substr(at, lines[i].size()),
+                                      box.left + 5,
                                       box.top + 1 + ascent + static_cast<double>(i) * pitch, 0});
+        at += lines[i].size();
     }
+    cell.texts = texts;
     return cell;
 }
 
