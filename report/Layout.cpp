@@ -46,7 +46,7 @@ static_assert(kSoftHyphen < kTabledCodePoints, "characters set specially are tab
 
 // Greedy word wrap: breaks at blanks and after soft hyphens, breaks a word wider than the box
 // between characters, measures a line without its trailing blanks. Each character is decoded
-// and measured once.
+// and measured once, in the same pass that sums its word and the blanks before it.
 // One breaker serves a whole layout, so that its buffers are allocated once.
 class LineBreaker {
 public:
@@ -66,16 +66,15 @@ public:
         unitsPerEm_ = look.sizePt / kPointsPerUnit;
         limit_ = boxWidth * 1000 / unitsPerEm_ + kFitTolerance;
         wrap_ = look.wordWrap;
+        if (advance_.size() <= text.size()) {  // a text has no more characters than bytes
+            const std::size_t size = std::max(text.size() + 1, 2 * advance_.size());
+            advance_.resize(size);
+            offset_.resize(size);
+        }
         std::size_t pos = 0;
         for (;;) {
-            advance_.clear();
-            offset_.clear();
-            while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
-                offset_.push_back(pos);
-                advance_.push_back(Advance(DecodeUtf8At(text, pos)));
-            }
-            offset_.push_back(pos);
-            BreakParagraph(text, lines);
+            const std::size_t count = ReadParagraph(text, pos);
+            BreakParagraph(text, count, lines);
             if (pos == text.size())
                 break;
             pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
@@ -85,13 +84,80 @@ public:
 private:
     static constexpr double kNotAsked = -1;  // advances are never negative
 
-    double Advance(char32_t c) {
-        if (c >= kTabledCodePoints)
-            return metrics_.Advance(style_, c);
-        double& advance = tabled_[StyleIndex(style_)][c];
-        if (advance == kNotAsked)
-            advance = SetAs(metrics_, style_, c, false).advance;
-        return advance;
+    // A word and the blanks before it: characters [wordStart, wordEnd), and their widths in
+    // 1/1000 em, each summed from the left.
+    struct Word {
+        std::size_t wordStart = 0, wordEnd = 0;
+        double blanks = 0, width = 0;
+    };
+
+    // Adds character n, `advance` wide, to `word` (the blanks before it while `inWord` is
+    // false), or ends the word and opens the next at a blank that follows it.
+    void Count(Word& word, bool& inWord, std::size_t n, double advance, bool blank) {
+        if (blank) {
+            if (inWord) {
+                word.wordEnd = n;
+                words_.push_back(word);
+                word = {};
+                inWord = false;
+            }
+            word.blanks += advance;
+        } else {
+            if (!inWord) {
+                word.wordStart = n;
+                inWord = true;
+            }
+            word.width += advance;
+        }
+    }
+
+    // Decodes the text's line at `pos` up to its line break or the end, which `pos` is left
+    // at: each character's advance and byte offset into advance_ and offset_ (with the line's
+    // end after the last one), its words into words_. Returns the number of characters.
+    std::size_t ReadParagraph(std::string_view text, std::size_t& pos) {
+        std::array<double, kTabledCodePoints>& tabled = tabled_[StyleIndex(style_)];
+        words_.clear();
+        Word word;
+        bool inWord = false;
+        std::size_t n = 0;
+        while (pos < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[pos]);
+            bool blank = false;
+            char32_t c = 0;
+            offset_[n] = pos;
+            if (lead < 0x80) {
+                if (lead == '\r' || lead == '\n')
+                    break;
+                blank = lead == ' ' || lead == '\t';
+                c = lead;
+                ++pos;
+            } else if (const auto next =
+                           static_cast<unsigned char>(pos + 1 < text.size() ? text[pos + 1] : 0);
+                       lead >= 0xC2 && lead < 0xE0 && (next & 0xC0) == 0x80) {
+                // Two bytes, as Cyrillic takes: decoded here, the rest by the UTF-8 decoder.
+                c = static_cast<char32_t>(((lead & 0x1FU) << 6) | (next & 0x3FU));
+                pos += 2;
+            } else {
+                c = DecodeUtf8At(text, pos);
+            }
+            double advance = 0;
+            if (c < kTabledCodePoints) {
+                advance = tabled[c];
+                if (advance == kNotAsked)
+                    advance = tabled[c] = SetAs(metrics_, style_, c, false).advance;
+            } else {
+                advance = metrics_.Advance(style_, c);
+            }
+            advance_[n] = advance;
+            Count(word, inWord, n, advance, blank);
+            ++n;
+        }
+        offset_[n] = pos;
+        if (inWord) {  // blanks after the last word stay in the last line's text, unmeasured
+            word.wordEnd = n;
+            words_.push_back(word);
+        }
+        return n;
     }
 
     // The line being filled: its first character and its width so far, without its trailing
@@ -100,10 +166,6 @@ private:
         std::size_t start = 0;
         double width = 0;
     };
-
-    bool IsBlank(std::string_view text, std::size_t i) const {
-        return text[offset_[i]] == ' ' || text[offset_[i]] == '\t';
-    }
 
     // Ends `line` before character `end`, `width` wide, and opens the next line there.
     void EndLine(OpenLine& line, std::size_t end, double width, bool hyphenated,
@@ -144,42 +206,39 @@ private:
         }
     }
 
-    // Wraps one line of `text`, whose characters' advances and byte offsets are in advance_
-    // and offset_ (with the line's end after the last one).
-    void BreakParagraph(std::string_view text, std::vector<WrappedLine>& lines) const {
-        const std::size_t n = advance_.size();
+    // Wraps the `count` characters that ReadParagraph read last.
+    void BreakParagraph(std::string_view text, std::size_t count,
+                        std::vector<WrappedLine>& lines) const {
         const double hyphen = hyphen_[StyleIndex(style_)];
         OpenLine line;
-        std::size_t i = 0;  // the first character not yet laid
-        for (;;) {
-            std::size_t j = i;
-            double blanks = 0;
-            for (; j < n && IsBlank(text, j); ++j) blanks += advance_[j];
-            if (j == n)
-                break;  // trailing blanks stay in the last line's text, unmeasured
-            std::size_t k = j;
-            double word = 0;
-            for (; k < n && !IsBlank(text, k); ++k) word += advance_[k];
-
-            const double lead = line.width + blanks;
-            if (!wrap_ || lead + word <= limit_) {
-                line.width += blanks + word;
-                i = k;
-                continue;
-            }
-            const auto [softBreak, throughBreak] = LastFittingSoftHyphen(text, j, k, lead);
-            if (softBreak < k) {
-                EndLine(line, softBreak + 1, lead + throughBreak + hyphen, true, lines);
-                i = line.start;
-            } else if (j > line.start) {  // the blanks before the word end the line
-                EndLine(line, j, line.width, false, lines);
-                i = j;
-            } else {
-                SplitWord(j, k, line, lines);
-                i = k;
+        for (const Word& next : words_) {
+            // What is left of the word to lay, from character j, and the blanks before it.
+            std::size_t j = next.wordStart;
+            const std::size_t k = next.wordEnd;
+            double blanks = next.blanks;
+            double word = next.width;
+            for (;;) {
+                const double lead = line.width + blanks;
+                if (!wrap_ || lead + word <= limit_) {
+                    line.width += blanks + word;
+                    break;
+                }
+                const auto [softBreak, throughBreak] = LastFittingSoftHyphen(text, j, k, lead);
+                if (softBreak < k) {
+                    EndLine(line, softBreak + 1, lead + throughBreak + hyphen, true, lines);
+                    j = line.start;
+                    word = 0;
+                    for (std::size_t m = j; m < k; ++m) word += advance_[m];
+                } else if (j > line.start) {  // the blanks before the word end the line
+                    EndLine(line, j, line.width, false, lines);
+                } else {
+                    SplitWord(j, k, line, lines);
+                    break;
+                }
+                blanks = 0;
             }
         }
-        EndLine(line, n, line.width, false, lines);
+        EndLine(line, count, line.width, false, lines);
     }
 
     const FontMetrics& metrics_;
@@ -189,8 +248,10 @@ private:
     double unitsPerEm_ = 1;  // the font size in units
     double limit_ = 0;       // the box width in 1/1000 em
     bool wrap_ = true;
-    std::vector<double> advance_;      // of each character of the current line of the text
+    // Of each character of the current line of the text, as many as its bytes and one more.
+    std::vector<double> advance_;
     std::vector<std::size_t> offset_;  // of each character's first byte in the text
+    std::vector<Word> words_;          // of the current line of the text
 };
 
 double RoundHalfToEven(double x) {
