@@ -483,6 +483,8 @@ public:
 
     std::vector<Page> Run() {
         placed_.reserve(sequence_.cells.size());
+        placedLines_.reserve(sequence_.cells.size());
+        lines_.reserve(sequence_.lines.size());
         pageStarts_.push_back(0);
         for (int s = 0; s < static_cast<int>(bands_.size()); ++s) Place(s);
         return Pages();
@@ -502,25 +504,27 @@ private:
         y_ = 0;
     }
 
-    // The placed cells dealt out to their pages, their lines' texts copied into one string
-    // that they share: each page and the texts are allocated once.
+    // The placed cells dealt out to their pages, their lines and the lines' texts copied into
+    // one store that they share: each page and the store are allocated once.
     std::vector<Page> Pages() {
+        const auto texts = std::make_shared<PlacedTexts>();
         std::size_t characters = 0;
-        for (const PlacedCell& cell : placed_) {
-            for (const TextLine& line : cell.lines) characters += line.text.size();
-        }
-        const auto texts = std::make_shared<std::string>(characters, '\0');
+        for (const TextLine& line : lines_) characters += line.text.size();
+        texts->characters.resize(characters);
+        texts->lines = std::move(lines_);
         std::size_t at = 0;
-        for (PlacedCell& cell : placed_) {
-            if (cell.lines.empty())
+        for (TextLine& line : texts->lines) {
+            char* const copy = texts->characters.data() + at;
+            std::copy(line.text.begin(), line.text.end(), copy);
+            line.text = std::string_view(copy, line.text.size());
+            at += line.text.size();
+        }
+        for (std::size_t c = 0; c < placed_.size(); ++c) {
+            if (placedLines_[c].count == 0)
                 continue;
-            for (TextLine& line : cell.lines) {
-                char* const copy = texts->data() + at;
-                std::copy(line.text.begin(), line.text.end(), copy);
-                line.text = std::string_view(copy, line.text.size());
-                at += line.text.size();
-            }
-            cell.texts = texts;
+            placed_[c].lines = std::span<const TextLine>(texts->lines)
+                                   .subspan(placedLines_[c].first, placedLines_[c].count);
+            placed_[c].texts = texts;
         }
         std::vector<Page> pages(pageStarts_.size());
         pageStarts_.push_back(placed_.size());
@@ -550,6 +554,10 @@ private:
                                             [&](const BandOnPage& b) { return b.band == moved; });
             placed_.erase(placed_.begin() + static_cast<std::ptrdiff_t>(first->firstCell),
                           placed_.end());
+            if (first->firstCell < placedLines_.size()) {
+                lines_.resize(placedLines_[first->firstCell].first);
+                placedLines_.resize(first->firstCell);
+            }
             NewPage();
             for (int t = moved; t <= s; ++t) Place(t);
         }
@@ -658,7 +666,7 @@ private:
             const std::string_view text = prepared.text();
             std::size_t shown = next[c];
             while (shown < lines.size() && prepared.lineTop(shown) < to) ++shown;
-            placed.lines.reserve(shown - next[c]);
+            placedLines_.push_back({lines_.size(), shown - next[c]});
             for (std::size_t& k = next[c]; k < shown; ++k) {
                 const WrappedLine& line = lines[k];
                 double x = boxLeft;
@@ -666,9 +674,9 @@ private:
                     x += (boxWidth - line.width) / 2;
                 if (look.align == Align::Right)
                     x += boxWidth - line.width;
-                placed.lines.push_back({text.substr(line.offset, line.size), x,
-                                        prepared.lineTop(k) + shift + ascent, line.width,
-                                        line.hyphenated});
+                lines_.push_back({text.substr(line.offset, line.size), x,
+                                  prepared.lineTop(k) + shift + ascent, line.width,
+                                  line.hyphenated});
             }
         }
     }
@@ -676,8 +684,16 @@ private:
     const PreparedSequence& sequence_;
     const std::vector<PreparedBand>& bands_;
     double ascent_[kFontStyleCount];  // 1/1000 em, by StyleIndex
-    // The cells placed so far, page after page, their lines viewing the prepared texts.
+    // Where a placed cell's lines are in lines_.
+    struct LineRange {
+        std::size_t first = 0, count = 0;
+    };
+
+    // The cells placed so far, page after page, and their lines, which view the prepared
+    // texts until Pages() copies them.
     std::vector<PlacedCell> placed_;
+    std::vector<LineRange> placedLines_;  // of each cell of placed_
+    std::vector<TextLine> lines_;
     std::vector<std::size_t> pageStarts_;  // each page's first cell in placed_
     std::vector<BandOnPage> onPage_;
     std::vector<std::size_t> next_;  // of the band being placed, see Emit
