@@ -66,13 +66,9 @@ public:
         unitsPerEm_ = look.sizePt / kPointsPerUnit;
         limit_ = boxWidth * 1000 / unitsPerEm_ + kFitTolerance;
         wrap_ = look.wordWrap;
-        if (advance_.size() <= text.size()) {  // a text has no more characters than bytes
-            const std::size_t size = std::max(text.size() + 1, 2 * advance_.size());
-            advance_.resize(size);
-            offset_.resize(size);
-        }
         std::size_t pos = 0;
         for (;;) {
+            MakeRoom(text, pos);
             const std::size_t count = ReadParagraph(text, pos);
             BreakParagraph(text, count, lines);
             if (pos == text.size())
@@ -83,6 +79,24 @@ public:
 
 private:
     static constexpr double kNotAsked = -1;  // advances are never negative
+    // A text up to this long is given room for all of it, without a search for line breaks.
+    static constexpr std::size_t kWholeTextBytes = 4096;
+
+    // Room in advance_ and offset_ for the characters of the text's line at `pos` and one
+    // more: a line has no more characters than bytes.
+    void MakeRoom(std::string_view text, std::size_t pos) {
+        std::size_t bytes = text.size() - pos;
+        if (bytes > kWholeTextBytes) {
+            const std::string_view rest = text.substr(pos);
+            const std::string_view line = rest.substr(0, rest.find('\n'));
+            bytes = line.substr(0, line.find('\r')).size();
+        }
+        if (advance_.size() <= bytes) {
+            const std::size_t size = std::max(bytes + 1, 2 * advance_.size());
+            advance_.resize(size);
+            offset_.resize(size);
+        }
+    }
 
     // A word and the blanks before it: characters [wordStart, wordEnd), and their widths in
     // 1/1000 em, each summed from the left.
@@ -93,7 +107,7 @@ private:
 
     // Adds character n, `advance` wide, to `word` (the blanks before it while `inWord` is
     // false), or ends the word and opens the next at a blank that follows it.
-    void Count(Word& word, bool& inWord, std::size_t n, double advance, bool blank) {
+    void AddToWords(Word& word, bool& inWord, std::size_t n, double advance, bool blank) {
         if (blank) {
             if (inWord) {
                 word.wordEnd = n;
@@ -149,7 +163,7 @@ private:
                 advance = metrics_.Advance(style_, c);
             }
             advance_[n] = advance;
-            Count(word, inWord, n, advance, blank);
+            AddToWords(word, inWord, n, advance, blank);
             ++n;
         }
         offset_[n] = pos;
