@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,7 +46,7 @@ static_assert(kSoftHyphen < kTabledCodePoints, "characters set specially are tab
 
 // Greedy word wrap: breaks at blanks and after soft hyphens, breaks a word wider than the box
 // between characters, measures a line without its trailing blanks. Each character is decoded
-// and measured once.
+// and measured once, in the same pass that sums its word and the blanks before it.
 // One breaker serves a whole layout, so that its buffers are allocated once.
 class LineBreaker {
 public:
@@ -66,14 +68,9 @@ public:
         wrap_ = look.wordWrap;
         std::size_t pos = 0;
         for (;;) {
-            advance_.clear();
-            offset_.clear();
-            while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') {
-                offset_.push_back(pos);
-                advance_.push_back(Advance(DecodeUtf8At(text, pos)));
-            }
-            offset_.push_back(pos);
-            BreakParagraph(text, lines);
+            MakeRoom(text, pos);
+            const std::size_t count = ReadParagraph(text, pos);
+            BreakParagraph(text, count, lines);
             if (pos == text.size())
                 break;
             pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
@@ -82,14 +79,99 @@ public:
 
 private:
     static constexpr double kNotAsked = -1;  // advances are never negative
+    // A text up to this long is given room for all of it, without a search for line breaks.
+    static constexpr std::size_t kWholeTextBytes = 4096;
 
-    double Advance(char32_t c) {
-        if (c >= kTabledCodePoints)
-            return metrics_.Advance(style_, c);
-        double& advance = tabled_[StyleIndex(style_)][c];
-        if (advance == kNotAsked)
-            advance = SetAs(metrics_, style_, c, false).advance;
-        return advance;
+    // Room in advance_ and offset_ for the characters of the text's line at `pos` and one
+    // more: a line has no more characters than bytes.
+    void MakeRoom(std::string_view text, std::size_t pos) {
+        std::size_t bytes = text.size() - pos;
+        if (bytes > kWholeTextBytes) {
+            const std::string_view rest = text.substr(pos);
+            const std::string_view line = rest.substr(0, rest.find('\n'));
+            bytes = line.substr(0, line.find('\r')).size();
+        }
+        if (advance_.size() <= bytes) {
+            const std::size_t size = std::max(bytes + 1, 2 * advance_.size());
+            advance_.resize(size);
+            offset_.resize(size);
+        }
+    }
+
+    // A word and the blanks before it: characters [wordStart, wordEnd), and their widths in
+    // 1/1000 em, each summed from the left.
+    struct Word {
+        std::size_t wordStart = 0, wordEnd = 0;
+        double blanks = 0, width = 0;
+    };
+
+    // Adds character n, `advance` wide, to `word` (the blanks before it while `inWord` is
+    // false), or ends the word and opens the next at a blank that follows it.
+    void AddToWords(Word& word, bool& inWord, std::size_t n, double advance, bool blank) {
+        if (blank) {
+            if (inWord) {
+                word.wordEnd = n;
+                words_.push_back(word);
+                word = {};
+                inWord = false;
+            }
+            word.blanks += advance;
+        } else {
+            if (!inWord) {
+                word.wordStart = n;
+                inWord = true;
+            }
+            word.width += advance;
+        }
+    }
+
+    // Decodes the text's line at `pos` up to its line break or the end, which `pos` is left
+    // at: each character's advance and byte offset into advance_ and offset_ (with the line's
+    // end after the last one), its words into words_. Returns the number of characters.
+    std::size_t ReadParagraph(std::string_view text, std::size_t& pos) {
+        std::array<double, kTabledCodePoints>& tabled = tabled_[StyleIndex(style_)];
+        words_.clear();
+        Word word;
+        bool inWord = false;
+        std::size_t n = 0;
+        while (pos < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[pos]);
+            bool blank = false;
+            char32_t c = 0;
+            offset_[n] = pos;
+            if (lead < 0x80) {
+                if (lead == '\r' || lead == '\n')
+                    break;
+                blank = lead == ' ' || lead == '\t';
+                c = lead;
+                ++pos;
+            } else if (const auto next =
+                           static_cast<unsigned char>(pos + 1 < text.size() ? text[pos + 1] : 0);
+                       lead >= 0xC2 && lead < 0xE0 && (next & 0xC0) == 0x80) {
+                // Two bytes, as Cyrillic takes: decoded here, the rest by the UTF-8 decoder.
+                c = static_cast<char32_t>(((lead & 0x1FU) << 6) | (next & 0x3FU));
+                pos += 2;
+            } else {
+                c = DecodeUtf8At(text, pos);
+            }
+            double advance = 0;
+            if (c < kTabledCodePoints) {
+                advance = tabled[c];
+                if (advance == kNotAsked)
+                    advance = tabled[c] = SetAs(metrics_, style_, c, false).advance;
+            } else {
+                advance = metrics_.Advance(style_, c);
+            }
+            advance_[n] = advance;
+            AddToWords(word, inWord, n, advance, blank);
+            ++n;
+        }
+        offset_[n] = pos;
+        if (inWord) {  // blanks after the last word stay in the last line's text, unmeasured
+            word.wordEnd = n;
+            words_.push_back(word);
+        }
+        return n;
     }
 
     // The line being filled: its first character and its width so far, without its trailing
@@ -98,10 +180,6 @@ private:
         std::size_t start = 0;
         double width = 0;
     };
-
-    bool IsBlank(std::string_view text, std::size_t i) const {
-        return text[offset_[i]] == ' ' || text[offset_[i]] == '\t';
-    }
 
     // Ends `line` before character `end`, `width` wide, and opens the next line there.
     void EndLine(OpenLine& line, std::size_t end, double width, bool hyphenated,
@@ -142,42 +220,39 @@ private:
         }
     }
 
-    // Wraps one line of `text`, whose characters' advances and byte offsets are in advance_
-    // and offset_ (with the line's end after the last one).
-    void BreakParagraph(std::string_view text, std::vector<WrappedLine>& lines) const {
-        const std::size_t n = advance_.size();
+    // Wraps the `count` characters that ReadParagraph read last.
+    void BreakParagraph(std::string_view text, std::size_t count,
+                        std::vector<WrappedLine>& lines) const {
         const double hyphen = hyphen_[StyleIndex(style_)];
         OpenLine line;
-        std::size_t i = 0;  // the first character not yet laid
-        for (;;) {
-            std::size_t j = i;
-            double blanks = 0;
-            for (; j < n && IsBlank(text, j); ++j) blanks += advance_[j];
-            if (j == n)
-                break;  // trailing blanks stay in the last line's text, unmeasured
-            std::size_t k = j;
-            double word = 0;
-            for (; k < n && !IsBlank(text, k); ++k) word += advance_[k];
-
-            const double lead = line.width + blanks;
-            if (!wrap_ || lead + word <= limit_) {
-                line.width += blanks + word;
-                i = k;
-                continue;
-            }
-            const auto [softBreak, throughBreak] = LastFittingSoftHyphen(text, j, k, lead);
-            if (softBreak < k) {
-                EndLine(line, softBreak + 1, lead + throughBreak + hyphen, true, lines);
-                i = line.start;
-            } else if (j > line.start) {  // the blanks before the word end the line
-                EndLine(line, j, line.width, false, lines);
-                i = j;
-            } else {
-                SplitWord(j, k, line, lines);
-                i = k;
+        for (const Word& next : words_) {
+            // What is left of the word to lay, from character j, and the blanks before it.
+            std::size_t j = next.wordStart;
+            const std::size_t k = next.wordEnd;
+            double blanks = next.blanks;
+            double word = next.width;
+            for (;;) {
+                const double lead = line.width + blanks;
+                if (!wrap_ || lead + word <= limit_) {
+                    line.width += blanks + word;
+                    break;
+                }
+                const auto [softBreak, throughBreak] = LastFittingSoftHyphen(text, j, k, lead);
+                if (softBreak < k) {
+                    EndLine(line, softBreak + 1, lead + throughBreak + hyphen, true, lines);
+                    j = line.start;
+                    word = 0;
+                    for (std::size_t m = j; m < k; ++m) word += advance_[m];
+                } else if (j > line.start) {  // the blanks before the word end the line
+                    EndLine(line, j, line.width, false, lines);
+                } else {
+                    SplitWord(j, k, line, lines);
+                    break;
+                }
+                blanks = 0;
             }
         }
-        EndLine(line, n, line.width, false, lines);
+        EndLine(line, count, line.width, false, lines);
     }
 
     const FontMetrics& metrics_;
@@ -187,8 +262,10 @@ private:
     double unitsPerEm_ = 1;  // the font size in units
     double limit_ = 0;       // the box width in 1/1000 em
     bool wrap_ = true;
-    std::vector<double> advance_;      // of each character of the current line of the text
+    // Of each character of the current line of the text, as many as its bytes and one more.
+    std::vector<double> advance_;
     std::vector<std::size_t> offset_;  // of each character's first byte in the text
+    std::vector<Word> words_;          // of the current line of the text
 };
 
 double RoundHalfToEven(double x) {
@@ -419,23 +496,59 @@ public:
                   metrics.Descriptor(FontStyle::Bold).ascent} {}
 
     std::vector<Page> Run() {
-        pages_.emplace_back();
+        placed_.reserve(sequence_.cells.size());
+        placedLines_.reserve(sequence_.cells.size());
+        lines_.reserve(sequence_.lines.size());
+        pageStarts_.push_back(0);
         for (int s = 0; s < static_cast<int>(bands_.size()); ++s) Place(s);
-        return std::move(pages_);
+        return Pages();
     }
 
 private:
     struct BandOnPage {
         int band;
-        std::size_t firstCell;  // index into the page's cells
+        std::size_t firstCell;  // index into placed_
     };
 
     double Available() const { return kPrintableHeight - y_; }
 
     void NewPage() {
-        pages_.emplace_back();
+        pageStarts_.push_back(placed_.size());
         onPage_.clear();
         y_ = 0;
+    }
+
+    // The placed cells dealt out to their pages, their lines and the lines' texts copied into
+    // one store that they share: each page and the store are allocated once.
+    std::vector<Page> Pages() {
+        const auto texts = std::make_shared<PlacedTexts>();
+        std::size_t characters = 0;
+        for (const TextLine& line : lines_) characters += line.text.size();
+        texts->characters.resize(characters);
+        texts->lines = std::move(lines_);
+        std::size_t at = 0;
+        for (TextLine& line : texts->lines) {
+            char* const copy = texts->characters.data() + at;
+            std::copy(line.text.begin(), line.text.end(), copy);
+            line.text = std::string_view(copy, line.text.size());
+            at += line.text.size();
+        }
+        for (std::size_t c = 0; c < placed_.size(); ++c) {
+            if (placedLines_[c].count == 0)
+                continue;
+            placed_[c].lines = std::span<const TextLine>(texts->lines)
+                                   .subspan(placedLines_[c].first, placedLines_[c].count);
+            placed_[c].texts = texts;
+        }
+        std::vector<Page> pages(pageStarts_.size());
+        pageStarts_.push_back(placed_.size());
+        const auto start = [this](std::size_t p) {
+            return std::make_move_iterator(placed_.begin() +
+                                           static_cast<std::ptrdiff_t>(pageStarts_[p]));
+        };
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            pages[p].cells.assign(start(p), start(p + 1));
+        return pages;
     }
 
     void Place(int s) {
@@ -453,8 +566,12 @@ private:
             }
             const auto first = std::find_if(onPage_.begin(), onPage_.end(),
                                             [&](const BandOnPage& b) { return b.band == moved; });
-            auto& cells = pages_.back().cells;
-            cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(first->firstCell), cells.end());
+            placed_.erase(placed_.begin() + static_cast<std::ptrdiff_t>(first->firstCell),
+                          placed_.end());
+            if (first->firstCell < placedLines_.size()) {
+                lines_.resize(placedLines_[first->firstCell].first);
+                placedLines_.resize(first->firstCell);
+            }
             NewPage();
             for (int t = moved; t <= s; ++t) Place(t);
         }
@@ -534,8 +651,7 @@ private:
     // Puts the part [from, to) of band s at the current position; `next` holds each cell's
     // first line not yet put on a page.
     void Emit(int s, double from, double to, std::vector<std::size_t>& next) {
-        Page& page = pages_.back();
-        onPage_.push_back({s, page.cells.size()});
+        onPage_.push_back({s, placed_.size()});
         const double shift = kPageMargin + y_ - from;
         const std::span<const PreparedCell> cells = sequence_.CellsOf(bands_[s]);
         for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -547,7 +663,7 @@ private:
             if (bottom <= top)
                 continue;
 
-            PlacedCell placed;
+            PlacedCell& placed = placed_.emplace_back();
             placed.name = std::string(cell.name);
             placed.box = {kPageMargin + cell.left, top + shift, cell.width, bottom - top};
             placed.fill = look.fill;
@@ -564,7 +680,7 @@ private:
             const std::string_view text = prepared.text();
             std::size_t shown = next[c];
             while (shown < lines.size() && prepared.lineTop(shown) < to) ++shown;
-            placed.lines.reserve(shown - next[c]);
+            placedLines_.push_back({lines_.size(), shown - next[c]});
             for (std::size_t& k = next[c]; k < shown; ++k) {
                 const WrappedLine& line = lines[k];
                 double x = boxLeft;
@@ -572,18 +688,27 @@ private:
                     x += (boxWidth - line.width) / 2;
                 if (look.align == Align::Right)
                     x += boxWidth - line.width;
-                placed.lines.push_back({std::string(text.substr(line.offset, line.size)), x,
-                                        prepared.lineTop(k) + shift + ascent, line.width,
-                                        line.hyphenated});
+                lines_.push_back({text.substr(line.offset, line.size), x,
+                                  prepared.lineTop(k) + shift + ascent, line.width,
+                                  line.hyphenated});
             }
-            page.cells.push_back(std::move(placed));
         }
     }
 
     const PreparedSequence& sequence_;
     const std::vector<PreparedBand>& bands_;
     double ascent_[kFontStyleCount];  // 1/1000 em, by StyleIndex
-    std::vector<Page> pages_;
+    // Where a placed cell's lines are in lines_.
+    struct LineRange {
+        std::size_t first = 0, count = 0;
+    };
+
+    // The cells placed so far, page after page, and their lines, which view the prepared
+    // texts until Pages() copies them.
+    std::vector<PlacedCell> placed_;
+    std::vector<LineRange> placedLines_;  // of each cell of placed_
+    std::vector<TextLine> lines_;
+    std::vector<std::size_t> pageStarts_;  // each page's first cell in placed_
     std::vector<BandOnPage> onPage_;
     std::vector<std::size_t> next_;  // of the band being placed, see Emit
     double y_ = 0;                   // from the top of the printable area

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/FontMetrics.h"
@@ -37,13 +40,19 @@ struct FrameSides {
 };
 
 struct TextLine {
-    std::string text;     // UTF-8, no line breaks
-    double x = 0;         // left end of the line's first glyph, sheet units
-    double baseline = 0;  // sheet units from the sheet's top
-    double width = 0;     // measured advance width of the text, units
+    std::string_view text;  // UTF-8, no line breaks; see PlacedCell::texts
+    double x = 0;           // left end of the line's first glyph, sheet units
+    double baseline = 0;    // sheet units from the sheet's top
+    double width = 0;       // measured advance width of the text, units
     // The line breaks at its last character, a soft hyphen, which therefore shows as a hyphen.
     bool hyphenated = false;
     bool operator==(const TextLine&) const = default;
+};
+
+// The lines of a layout's cells and the characters of their texts, each kept in one piece.
+struct PlacedTexts {
+    std::string characters;
+    std::vector<TextLine> lines;
 };
 
 struct PlacedCell {
@@ -55,7 +64,10 @@ struct PlacedCell {
     FontStyle style = FontStyle::Regular;
     double fontSizePt = 10;
     Rgb textColor;
-    std::vector<TextLine> lines;  // drawn clipped to `box`
+    std::span<const TextLine> lines;  // drawn clipped to `box`
+    // Keeps the lines and the characters of their texts, so that a copied cell stays whole;
+    // the cells of one layout share one.
+    std::shared_ptr<const PlacedTexts> texts;
 };
 
 struct Page {

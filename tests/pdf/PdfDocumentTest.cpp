@@ -19,6 +19,7 @@
 #include <limits>
 #include <locale>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -117,10 +118,33 @@ constexpr double kPitch = 15.28;  // 10 pt
 constexpr Rgb kBannerFill{219, 229, 241};
 constexpr Rgb kBannerText{31, 73, 125};
 
+// `cell` with `lines`, copied with their texts into a store of the cell's own.
+PlacedCell WithLines(PlacedCell cell, const std::vector<TextLine>& lines) {
+    const auto texts = std::make_shared<PlacedTexts>();
+    for (const TextLine& line : lines) texts->characters += line.text;
+    texts->lines = lines;
+    std::size_t at = 0;
+    for (TextLine& line : texts->lines) {
+        line.text = std::string_view(texts->characters).substr(at, line.text.size());
+        at += line.text.size();
+    }
+    cell.lines = texts->lines;
+    cell.texts = texts;
+    return cell;
+}
+
+// `cell` with its first line changed by `change`.
+template <typename Change>
+PlacedCell WithFirstLine(const PlacedCell& cell, Change change) {
+    std::vector<TextLine> lines(cell.lines.begin(), cell.lines.end());
+    change(lines.at(0));
+    return WithLines(cell, lines);
+}
+
 // A cell whose lines start GapX right of its left edge, the first baseline about one ascent
 // below its top.
-PlacedCell TextCell(Rect box, std::vector<std::string> lines, FontStyle style = FontStyle::Regular,
-                    double sizePt = 10) {
+PlacedCell TextCell(Rect box, const std::vector<std::string>& lines,
+                    FontStyle style = FontStyle::Regular, double sizePt = 10) {
     PlacedCell cell;
     cell.box = box;
     cell.frame = FrameSides{true, true, true, true};
@@ -128,11 +152,12 @@ PlacedCell TextCell(Rect box, std::vector<std::string> lines, FontStyle style = 
     cell.fontSizePt = sizePt;
     const double ascent = 0.905 * sizePt / kPointsPerUnit;
     const double pitch = sizePt == 10 ? kPitch : sizePt * 1.15 / kPointsPerUnit + 2;
+    std::vector<TextLine> placed;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        cell.lines.push_back(TextLine{lines[i], box.left + 5,
-                                      box.top + 1 + ascent + static_cast<double>(i) * pitch, 0});
+        placed.push_back(TextLine{lines[i], box.left + 5,
+                                  box.top + 1 + ascent + static_cast<double>(i) * pitch, 0});
     }
-    return cell;
+    return WithLines(cell, placed);
 }
 
 // Texts that come back from the file exactly: the code page, what lies beyond it, characters
@@ -193,7 +218,7 @@ Sample MakeSample() {
         TextCell({kLeft, y, kWidth, 26.5}, {"Опросный лист"}, FontStyle::Bold, 14);
     subtitle.frame = {};
     subtitle.textColor = Rgb{128, 128, 128};
-    subtitle.lines[0].x = kLeft + 300;
+    subtitle = WithFirstLine(subtitle, [](TextLine& line) { line.x = kLeft + 300; });
     s.subtitle = subtitle.lines[0];
     first.cells.push_back(subtitle);
     y += 30;
@@ -221,7 +246,7 @@ Sample MakeSample() {
     PlacedCell code = TextCell({kLeft + 566.9, kPageMargin + 310, 151.2, 15.1},
                                {"ВВГРОН2А10010630У31С00000"}, FontStyle::Regular, 1);
     code.frame = {};
-    code.lines[0].x = kLeft + 566.9 + 151.2 - 5 - 20;
+    code = WithFirstLine(code, [](TextLine& line) { line.x = kLeft + 566.9 + 151.2 - 5 - 20; });
     second.cells.push_back(code);
 
     s.pages = {first, second};
@@ -945,9 +970,9 @@ TEST(PdfDocument, TabsControlCharactersAndSoftHyphensLookAsSet) {
     constexpr double kRow = 40;
     Page page;
     const auto add = [&page](int row, const std::string& text, bool hyphenated) {
-        PlacedCell cell = TextCell({kLeft, kPageMargin + row * kRow, 300, kRow}, {text});
-        cell.lines[0].hyphenated = hyphenated;
-        page.cells.push_back(cell);
+        const PlacedCell cell = TextCell({kLeft, kPageMargin + row * kRow, 300, kRow}, {text});
+        page.cells.push_back(
+            WithFirstLine(cell, [hyphenated](TextLine& line) { line.hyphenated = hyphenated; }));
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         add(static_cast<int>(2 * i), cases[i].typed, cases[i].hyphenated);

@@ -70,7 +70,7 @@ double Down(double sheetY) {
 
 std::vector<std::string> Texts(const PlacedCell& cell) {
     std::vector<std::string> texts;
-    for (const TextLine& line : cell.lines) texts.push_back(line.text);
+    for (const TextLine& line : cell.lines) texts.emplace_back(line.text);
     return texts;
 }
 
@@ -465,7 +465,7 @@ void ExpectContinuedOverPages(const std::vector<Found>& parts,
             const double lineTop = line.baseline - 0.9 * 10 / 0.75;
             EXPECT_GE(lineTop, part.box.top - 1e-9) << line.text;
             EXPECT_LE(lineTop + kPitch10, part.box.bottom() + 1e-9) << line.text;
-            printed.push_back(line.text);
+            printed.emplace_back(line.text);
         }
     }
     EXPECT_EQ(printed, lines);
