@@ -331,11 +331,6 @@ TrueTypeFont& TrueTypeFont::LastChar(int code) {
     return *this;
 }
 
-TrueTypeFont& TrueTypeFont::Widths(std::span<const int> widths) {
-    dict_.Key("Widths").StartArray().Integers(widths);
-    return *this;
-}
-
 void WidthsArray(ValueText& text, std::span<const int> widths) {
     text.Slot().StartArray().Integers(widths);
 }

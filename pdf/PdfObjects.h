@@ -154,9 +154,8 @@ public:
     TrueTypeFont& BaseFont(std::string_view name);
     TrueTypeFont& FirstChar(int code);
     TrueTypeFont& LastChar(int code);
-    // Advance widths in 1/1000 em, one for each code from FirstChar to LastChar.
-    TrueTypeFont& Widths(std::span<const int> widths);
-    // The same array written before into a ValueText (WidthsArray).
+    // Advance widths in 1/1000 em, one for each code from FirstChar to LastChar, as an array
+    // written before into a ValueText (WidthsArray), so that a thread can keep and copy it.
     TrueTypeFont& Widths(const ValueText& widthsArray);
     TrueTypeFont& FontDescriptor(Ref descriptor);
     TrueTypeFont& Encoding(Ref encoding);

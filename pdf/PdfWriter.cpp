@@ -59,11 +59,11 @@ void AppendName(std::string& out, std::string_view name) {
     }
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x21 || byte > 0x7E || c == '#' || IsDelimiterOrSpace(c)) {
+        if (IsRegularNameCharacter(c)) {
+            out += c;
+        } else {
             out += '#';
             AppendHexByte(out, byte);
-        } else {
-            out += c;
         }
     }
 }
@@ -121,7 +121,8 @@ void EndIndirect(std::string& out, bool indirect) {
 
 namespace {
 
-// Room for a number that FormatThousandths writes: a sign, six digits, a dot and three more.
+// Room for a number that FormatThousandths writes: a sign, seven digits (999999.9996 rounds
+// up to 1000000), a dot and three more.
 constexpr std::size_t kThousandthsWidth = 12;
 
 // Most numbers of a file are positions on the page: scaled to thousandths they round the
