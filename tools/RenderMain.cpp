@@ -157,7 +157,7 @@ std::optional<std::string> ValueMistake(const OptionRow& row, std::string_view a
         return "«" + std::string(arg) + "» указан дважды; его указывают один раз";
     if (row.id == OptionId::Jobs && !JobCount(value)) {
         return "после «" + std::string(arg) + "» нужно целое число потоков от 1 до " +
-               std::to_string(kMaxJobs) + ", а дано «" + std::string(value) + "»";
+               std::to_string(kMaxJobs) + ", а дано " + vvgron::Quoted(value);
     }
     return std::nullopt;
 }
@@ -259,7 +259,7 @@ int Finish() {
 // Each part of an order code that was a choice, on standard error, for the user to check;
 // `input` names the input in a batch. False when the lines did not arrive.
 bool ReportedChoices(const vvgron::InputOutcome& outcome, const std::string& input = {}) {
-    std::string about = input.empty() ? "" : "«" + input + "»: ";
+    std::string about = input.empty() ? "" : vvgron::Quoted(input) + ": ";
     about += "выбрано по коду для заказа, проверьте: ";
     for (const std::string& choice : outcome.choices)
         std::cerr << kProgram << ": " << vvgron::TerminalText(about + choice) << "\n";
