@@ -14,7 +14,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "model/Utf8.h"
+#include "system/InputFile.h"
 #include "system/SafeFile.h"
 
 namespace vvgron {
@@ -242,8 +242,7 @@ std::vector<std::string> WatchedPaths(const ResolvedFontFiles& resolved) {
 std::optional<std::string_view> TakeLine(std::string_view text, std::size_t& at,
                                          std::string_view prefix) {
     const std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos ||
-        text.substr(at, end - at).substr(0, prefix.size()) != prefix)
+    if (end == std::string_view::npos || !text.substr(at, end - at).starts_with(prefix))
         return std::nullopt;
     const std::string_view rest = text.substr(at + prefix.size(), end - at - prefix.size());
     at = end + 1;
@@ -272,15 +271,11 @@ std::optional<FontFile> ParseFace(std::string_view line) {
 // changed since it was written.
 std::optional<ResolvedFontFiles> ReadCache(const std::string& cacheFile,
                                            const std::string& question) {
-    std::ifstream in(cacheFile, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0 || size > static_cast<std::streamoff>(kMaxCacheBytes))
+    // A named pipe or a device put where the cache goes is passed over, not waited on.
+    const Result<std::string> read = ReadWholeFile(cacheFile);
+    if (!read || read.value().size() > kMaxCacheBytes || !read.value().starts_with(question))
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    in.read(text.data(), size);
-    if (!in || !text.starts_with(question))
-        return std::nullopt;
+    const std::string& text = read.value();
     ResolvedFontFiles resolved;
     resolved.fromCache = true;
     std::size_t at = question.size();
@@ -313,12 +308,6 @@ std::optional<ResolvedFontFiles> ReadCache(const std::string& cacheFile,
 // Writes the cache anew; a cache that cannot be written only costs the next start its speed.
 void WriteCache(const std::string& cacheFile, const std::string& question,
                 const ResolvedFontFiles& resolved) {
-    std::string text = question;
-    for (const FontFile& file : resolved.files) {
-        text += "face " + std::to_string(file.index) + " " + file.family + "\t" + file.path + "\n";
-    }
-    for (const std::string& path : WatchedPaths(resolved))
-        text += "stamp " + PathStamp(path) + " " + path + "\n";
     // A name with a line break, or a family with a tab, could not be read back.
     const auto breaks = [](std::string_view part) {
         return part.find('\n') != std::string_view::npos;
@@ -327,6 +316,12 @@ void WriteCache(const std::string& cacheFile, const std::string& question,
         if (breaks(file.path) || breaks(file.family) || file.family.find('\t') != std::string::npos)
             return;
     }
+    std::string text = question;
+    for (const FontFile& file : resolved.files) {
+        text += "face " + std::to_string(file.index) + " " + file.family + "\t" + file.path + "\n";
+    }
+    for (const std::string& path : WatchedPaths(resolved))
+        text += "stamp " + PathStamp(path) + " " + path + "\n";
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), ignored);
     (void)ReplaceFileContents(cacheFile, text);

@@ -1,6 +1,7 @@
 #include "system/SystemFonts.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,15 @@ TEST(SystemFontsTest, CacheGivesTheFilesFontconfigResolves) {
         EXPECT_TRUE(cached.value().fromCache);
         EXPECT_EQ(cached.value().files, fontconfig.value().files);
     }
+
+    // A named pipe where the cache goes is neither waited on nor replaced.
+    std::filesystem::remove(cache);
+    ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0);
+    const Result<ResolvedFontFiles> besidePipe = resolve();
+    ASSERT_TRUE(besidePipe.ok()) << besidePipe.error().message;
+    EXPECT_FALSE(besidePipe.value().fromCache);
+    EXPECT_EQ(besidePipe.value().files, fontconfig.value().files);
+    EXPECT_TRUE(std::filesystem::is_fifo(cache));
 }
 
 // A window's saves load the fonts once they are there, and never again after.
