@@ -392,6 +392,17 @@ std::optional<Error> ReadVersion(const json& value) {
     return std::nullopt;
 }
 
+// The format and version come first, whatever the keys' order: a newer file's other keys may be
+// ones that this program does not know yet.
+std::optional<Error> ReadFormatAndVersion(const json& root) {
+    if (const auto format = root.find("format"); format != root.end()) {
+        if (std::optional<Error> error = ReadFormat(*format))
+            return error;
+    }
+    const auto version = root.find("version");
+    return version != root.end() ? ReadVersion(*version) : std::nullopt;
+}
+
 // Single-line fields cannot hold a line break; the memo's line breaks become CR LF. A text
 // beyond the field's limit is refused, as the window could not hold it whole.
 std::optional<Error> ReadText(const json& value, const FormFieldRow& field, std::string& out) {
@@ -449,15 +460,15 @@ Result<Answers> ParseAnswers(std::string_view text) {
     if (!root.is_object())
         return Error{"файл ответов должен содержать объект JSON"};
 
+    if (std::optional<Error> error = ReadFormatAndVersion(root))
+        return *error;
     Answers answers;
     for (const auto& [key, value] : root.items()) {
         std::optional<Error> error;
         if (const FormFieldRow* row = FormFieldRowByKey(key)) {
             error = ReadField(value, *row, answers);
-        } else if (key == "format") {
-            error = ReadFormat(value);
-        } else if (key == "version") {
-            error = ReadVersion(value);
+        } else if (key == "format" || key == "version") {
+            continue;  // read above
         } else if (key == "selections") {
             error = ReadOptionsByParameter(key, value, answers.selections);
         } else if (key == "option_texts") {
