@@ -30,8 +30,12 @@ QuestionnaireHistory::QuestionnaireHistory(const Questionnaire& present, std::si
 }
 
 bool QuestionnaireHistory::Record(const Questionnaire& now, HistoryStep step) {
-    if (SameButCurrentItems(now, present_))
+    if (SameButCurrentItems(now, present_)) {
+        // A step other than typing into the same field still ends the typing before it.
+        if (step.typedField != mergeableField_)
+            mergeableField_.reset();
         return false;
+    }
     const bool merges = step.typedField && step.typedField == mergeableField_ && !undo_.empty();
     for (const Questionnaire& dropped : redo_) keptTextBytes_ -= FormTextBytes(dropped);
     redo_.clear();
@@ -87,11 +91,10 @@ std::size_t FormTextBytes(const Questionnaire& questionnaire) {
 
 bool SameState(const Questionnaire& a, const Questionnaire& b) {
     for (int i = 0; i < kParameterCount; ++i) {
-        if (a.List(i) != b.List(i))
+        if (a.List(i).ItemIndex() != b.List(i).ItemIndex())
             return false;
     }
-    return a.Selection() == b.Selection() && a.Fields() == b.Fields() &&
-           a.MemoVisible() == b.MemoVisible();
+    return SameButCurrentItems(a, b);
 }
 
 std::vector<QuestionnaireChange> ChangesBetween(const Questionnaire& from,

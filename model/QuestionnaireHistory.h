@@ -32,8 +32,8 @@ public:
     // Makes `now` the present state when it differs from the present one in more than the
     // lists' current items (which the focus moves), which undo then brings back; what could
     // be redone is dropped. A typing step into the field of the step
-    // recorded last, with no undo or redo since, only updates that step. Returns whether the
-    // present state changed.
+    // recorded last, with no other step, undo or redo since, only updates that step. Returns
+    // whether the present state changed.
     bool Record(const Questionnaire& now, HistoryStep step = {});
 
     bool CanUndo() const { return !undo_.empty(); }

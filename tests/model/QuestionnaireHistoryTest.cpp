@@ -63,6 +63,7 @@ TEST(QuestionnaireHistoryTest, TypingIntoOneFieldIsOneStep) {
         FormField field;
         std::string text;
         bool undoBefore = false;
+        bool unchangedStepBefore = false;  // a step that changes nothing: a file opened as it is
     };
     struct Case {
         const char* what;
@@ -79,6 +80,9 @@ TEST(QuestionnaireHistoryTest, TypingIntoOneFieldIsOneStep) {
         {"typing after an undo",
          {{FormField::Note, "а"}, {FormField::Note, "аб"}, {FormField::Note, "а", true}},
          2},
+        {"typing around a step that changed nothing",
+         {{FormField::Note, "а"}, {FormField::Note, "аб", false, true}},
+         2},
     };
     for (const Case& c : cases) {
         Questionnaire q;
@@ -88,6 +92,8 @@ TEST(QuestionnaireHistoryTest, TypingIntoOneFieldIsOneStep) {
                 history.Record(AfterRatedCurrentClick(q));
                 history.Undo();
             }
+            if (key.unchangedStepBefore)
+                history.Record(q);
             q.SetText(key.field, key.text);
             history.Record(q, {key.field});
         }
