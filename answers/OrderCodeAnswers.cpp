@@ -1,5 +1,7 @@
 #include "answers/OrderCodeAnswers.h"
 
+#include "model/Utf8.h"
+
 namespace vvgron {
 
 bool ChoosesByOrderCode(const Answers& answers) {
@@ -14,7 +16,7 @@ Result<std::vector<OrderCodeChoice>> ApplyAnswersOrFillFromCode(const Answers& a
         const std::string& code = answers.form.orderCode;
         auto filled = FillFromOrderCode(code, questionnaire);
         if (auto* fault = std::get_if<OrderCodeFault>(&filled))
-            return Error{"код для заказа «" + code + "»: " + fault->message};
+            return Error{"код для заказа " + Quoted(code) + ": " + fault->message};
         choices = std::move(std::get<OrderCodeFill>(filled).choices);
     }
     // The filled questionnaire composes the code; what is left are the texts.

@@ -132,7 +132,12 @@ std::string WithInvisiblesShown(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "«" + WithInvisiblesShown(text) + "»";
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < kQuotedCharacters; ++count)
+        DecodeUtf8At(text, end);
+    if (end == text.size())
+        return "«" + WithInvisiblesShown(text) + "»";
+    return "«" + WithInvisiblesShown(text.substr(0, end)) + "…»";
 }
 
 }  // namespace vvgron

@@ -83,8 +83,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // Every other character, and each byte that is not part of valid UTF-8, stays as it is.
 std::string WithInvisiblesShown(std::string_view text);
 
+// A quoted text longer than this is cut, so that a message about a hostile file stays short
+// enough to read and for a window to show.
+inline constexpr std::size_t kQuotedCharacters = 1000;
+
 // «text», its invisible characters shown by WithInvisiblesShown: how a message quotes a text
-// of the input.
+// of the input. Beyond kQuotedCharacters characters it is cut, and "…" ends the quote.
 std::string Quoted(std::string_view text);
 
 }  // namespace vvgron

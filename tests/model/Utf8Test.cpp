@@ -55,6 +55,11 @@ TEST(WithInvisiblesShown, WritesOutWhatAScreenDoesNotShow) {
     };
     for (const Case& c : cases) EXPECT_EQ(WithInvisiblesShown(c.text), c.shown) << c.name;
     EXPECT_EQ(Quoted("2000 А "), "«2000 А⎵»");
+    // A key of a hostile file may be megabytes long; the message quotes its beginning.
+    std::string longest;
+    for (std::size_t i = 0; i < kQuotedCharacters; ++i) longest += "ж";
+    EXPECT_EQ(Quoted(longest), "«" + longest + "»");
+    EXPECT_EQ(Quoted(longest + "ж"), "«" + longest + "…»");
 }
 
 }  // namespace
