@@ -63,7 +63,8 @@ const Parameter* ParameterNamed(std::string_view name) {
     const char* end = name.data() + name.size();
     const auto [stop, failed] = std::from_chars(name.data(), end, index);
     // No sign, blank or leading zero: "01" is no index, so that each parameter has one name.
-    const bool canonical = !name.empty() && (name[0] != '0' || name.size() == 1);
+    const bool canonical =
+        !name.empty() && name[0] >= '0' && name[0] <= '9' && (name[0] != '0' || name.size() == 1);
     if (failed != std::errc{} || stop != end || !canonical || index < 0 || index >= kParameterCount)
         return nullptr;
     return &ParameterCatalogue[index];
@@ -580,7 +581,8 @@ void AppendInteger(std::string& out, long long value) {
 
 }  // namespace
 
-// Written directly, byte for byte as the JSON library dumps the same tree with an indent of two.
+// Written directly, byte for byte as the JSON library dumps the same tree with an indent of two
+// when the tree keeps its keys in the order written (nlohmann::ordered_json).
 std::string SerialiseAnswers(const Answers& answers) {
     std::string out;
     out.reserve(2048);  // a questionnaire's file with short texts, grown once beyond
@@ -688,13 +690,6 @@ std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questio
         }
     }
     return std::nullopt;
-}
-
-Result<Answers> FreshState(const Answers& answers) {
-    Questionnaire fresh;
-    if (auto error = ApplyAnswers(answers, fresh))
-        return *error;
-    return AnswersOf(fresh);
 }
 
 }  // namespace vvgron

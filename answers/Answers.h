@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "model/Error.h"
@@ -72,7 +71,8 @@ Result<Answers> ParseAnswers(std::string_view json);
 // checked option.
 Answers AnswersOf(const Questionnaire& questionnaire);
 
-// The answers as a file that ParseAnswers reads back to the same answers: "format",
+// The answers as a file that ParseAnswers reads back to the same answers but their stated
+// options ("option_texts"), which are not written: "format",
 // "version", the texts, "quantity", "order_code" when known, "selections" by option text
 // and "clicks" when there are any; the memo's lines end with LF.
 std::string SerialiseAnswers(const Answers& answers);
@@ -84,10 +84,5 @@ std::string SerialiseAnswers(const Answers& answers);
 // and an order code other than the one the state composes, are errors naming them; what was
 // applied before stays applied.
 std::optional<Error> ApplyAnswers(const Answers& answers, Questionnaire& questionnaire);
-
-// The whole state that `answers` give a fresh questionnaire: every selection, the texts and
-// the quantity as they then stand. Applied to a questionnaire in any state, it leaves that
-// questionnaire as the answers leave a fresh one; what a fresh one refuses is the error.
-Result<Answers> FreshState(const Answers& answers);
 
 }  // namespace vvgron

@@ -29,12 +29,11 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionna
 
 Result<std::size_t> LaidOutPageCount(const Questionnaire& questionnaire,
                                      const MetricsLoader& loadMetrics) {
-    auto metrics = loadMetrics();
-    if (!metrics)
-        return metrics.error();
-    return LayoutQuestionnaire(BindReportData(questionnaire.Selection(), questionnaire.Fields()),
-                               *metrics.value())
-        .size();
+    const Result<BuiltDocument> document = BuildQuestionnaireDocument(
+        BindReportData(questionnaire.Selection(), questionnaire.Fields()), {}, loadMetrics);
+    if (!document)
+        return document.error();
+    return document.value().pages.size();
 }
 
 Result<Answers> OpenQuestionnaireInput(std::string_view bytes,

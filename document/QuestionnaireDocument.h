@@ -49,7 +49,8 @@ Result<std::size_t> LaidOutPageCount(const Questionnaire& questionnaire,
 // them; a saved questionnaire's only when its PDF counts as many pages as the questionnaire
 // that its answers give a fresh one lays out to (CheckSavedPageCount), so that a merged or
 // rewritten file is not taken for the questionnaire it carries. Errors: those of
-// ReadQuestionnaireInput, what a fresh questionnaire refuses of the answers (FreshState), the
+// ReadQuestionnaireInput, what a fresh questionnaire refuses of the answers
+// (ApplyAnswersOrFillFromCode), the
 // pages that do not agree, and fonts that cannot be loaded to count them.
 Result<Answers> OpenQuestionnaireInput(std::string_view bytes,
                                        const AttachmentReader& readAttachment,

@@ -14,8 +14,11 @@ bool IsRefused(char32_t c) {
     return c < 0x20 || c == 0x7F || kRefusedInFileNames.find(c) != std::u32string_view::npos;
 }
 
+// What a suggested name neither starts nor ends with.
+constexpr std::u32string_view kTrimmed = U" .";
+
 bool IsTrimmed(char32_t c) {
-    return c == U' ' || c == U'.';
+    return kTrimmed.find(c) != std::u32string_view::npos;
 }
 
 }  // namespace
@@ -26,7 +29,7 @@ std::string SuggestedFileName(std::string_view organisation, const std::tm& date
         if (IsRefused(c))
             c = U'_';
     }
-    const std::size_t first = name.find_first_not_of(U" .");
+    const std::size_t first = name.find_first_not_of(kTrimmed);
     name.erase(0, first == std::u32string::npos ? name.size() : first);
     if (name.size() > kFileNameOrganisationLength) {
         name.resize(kFileNameOrganisationLength);

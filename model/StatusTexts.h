@@ -1,7 +1,6 @@
 // The sentences that the window's status line shows and announces to screen readers: what
 // the rules moved after a choice, and why a list's dimmed options are unavailable. Built from
-// the catalogue's captions and options and the decision table, so the browser edition can
-// say the same.
+// the catalogue's captions and options and the decision table.
 #pragma once
 
 #include <string>

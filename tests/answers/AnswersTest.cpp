@@ -376,6 +376,8 @@ TEST(AnswersFormat, AParameterByIdentifierOrIndexWhereverOneIsNamed) {
          "ключ «selections»: неизвестный параметр «24»"},
         {"a leading zero", R"({"selections": {"01": 0}})",
          "ключ «selections»: неизвестный параметр «01»"},
+        {"a minus before zero", R"({"clicks": [{"parameter": "-0", "option": 0}]})",
+         "щелчок №1: неизвестный параметр «-0»"},
         {"a sign", R"({"clicks": [{"parameter": "+1", "option": 0}]})",
          "щелчок №1: неизвестный параметр «+1»"},
         {"a parameter by identifier and by index",
