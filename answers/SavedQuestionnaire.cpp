@@ -140,8 +140,10 @@ Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
 std::optional<Error> CheckSavedPageCount(std::size_t pdfPages, std::size_t laidOutPages) {
     if (pdfPages == laidOutPages)
         return std::nullopt;
-    return Error{"в файле " + PagesText(pdfPages) +
-                 ", а у опросного листа с его вложенными ответами их " +
+    // A page tree without a count of its own counts no pages.
+    const std::string pages =
+        pdfPages == 0 ? "не указано, сколько в нём страниц" : PagesText(pdfPages);
+    return Error{"в файле " + pages + ", а у опросного листа с его вложенными ответами их " +
                  std::to_string(laidOutPages) +
                  ": файл объединён с другим или изменён другой программой; откройте файл, "
                  "сохранённый опросным листом"};

@@ -59,8 +59,8 @@ Result<Answers> ReadQuestionnaireInput(std::string_view bytes,
                                        const AttachmentReader& readAttachment);
 
 // The refusal of a saved questionnaire whose PDF counts `pdfPages` pages while its answers lay
-// out to `laidOutPages`: the file was merged with another or edited by another program. Nothing
-// when the counts agree.
+// out to `laidOutPages` (0: the PDF gives no count): the file was merged with another or edited
+// by another program. Nothing when the counts agree.
 std::optional<Error> CheckSavedPageCount(std::size_t pdfPages, std::size_t laidOutPages);
 
 }  // namespace vvgron

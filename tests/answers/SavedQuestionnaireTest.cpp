@@ -201,8 +201,8 @@ TEST(SavedQuestionnaire, RefusesAPdfOfOtherPagesThanItsAnswersLayOutTo) {
         {"two questionnaires merged", "4", merged("4 страницы")},
         {"a page dropped", "1", merged("1 страница")},
         {"many pages", "11", merged("11 страниц")},
-        {"pages counted by a reference", "7 0 R", merged("0 страниц")},
-        {"no count", "/Two", merged("0 страниц")},
+        {"pages counted by a reference", "7 0 R", merged("не указано, сколько в нём страниц")},
+        {"no count", "/Two", merged("не указано, сколько в нём страниц")},
     };
     for (const Case& c : cases) {
         const Result<Answers> read = OpenQuestionnaireInput(PdfWith({answers}, c.count),
