@@ -8,26 +8,19 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStyle>
-#include <QUrl>
 
 #include "answers/OrderCodeAnswers.h"
-#include "answers/SavedQuestionnaire.h"
 #include "app/ApplicationIcon.h"
 #include "app/FileDrop.h"
 #include "app/OptionListWidget.h"
@@ -42,7 +35,6 @@
 #include "model/Utf8.h"
 #include "system/InputFile.h"
 #include "system/PdfAttachment.h"
-#include "system/SystemReason.h"
 
 namespace vvgron {
 namespace {
@@ -757,7 +749,7 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
     const Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
         return refuse(bytes.error().message);
-    if (const auto missing = LooksLikePdf(bytes.value()) ? LoadPdfReader() : std::nullopt)
+    if (const auto missing = PdfReaderMissingFor(bytes.value()))
         return refuse(missing->message);
     const Result<Answers> answers =
         OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics_);

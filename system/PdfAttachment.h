@@ -31,4 +31,8 @@ PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,
 // or an error naming the module and the system's reason. Tried once a process.
 std::optional<Error> LoadPdfReader();
 
+// LoadPdfReader's error when `bytes` are a PDF (LooksLikePdf), which needs the module to be
+// read; nothing for other bytes. A missing module is the program's fault, not its input's.
+std::optional<Error> PdfReaderMissingFor(std::string_view bytes);
+
 }  // namespace vvgron

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "answers/SavedQuestionnaire.h"
 #include "system/PdfAttachment.h"
 #include "system/PdfReaderModule.h"
 
@@ -58,6 +59,10 @@ const LoadedReader& Reader() {
 
 std::optional<Error> LoadPdfReader() {
     return Reader().failure;
+}
+
+std::optional<Error> PdfReaderMissingFor(std::string_view bytes) {
+    return LooksLikePdf(bytes) ? LoadPdfReader() : std::nullopt;
 }
 
 PdfAttachment ReadPdfAttachment(std::string_view pdf, const std::string& name,

@@ -79,12 +79,10 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         return outcome;
     }
     // A program without its PDF reader is broken, not its input.
-    if (LooksLikePdf(bytes.value())) {
-        if (auto missing = LoadPdfReader()) {
-            outcome.status = kExitOutputFailed;
-            outcome.message = std::move(missing->message);
-            return outcome;
-        }
+    if (auto missing = PdfReaderMissingFor(bytes.value())) {
+        outcome.status = kExitOutputFailed;
+        outcome.message = std::move(missing->message);
+        return outcome;
     }
     const Result<Answers> answers =
         OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics);
