@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "model/Utf8.h"
+
 namespace vvgron {
 namespace {
 
@@ -19,8 +21,7 @@ std::string OnlyMovedRefusal() {
            kWhatToDrop;
 }
 
-}  // namespace
-
+// What `data` carries: the one local file that opens, or why it does not.
 FileDrop JudgeFileDrop(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
     if (urls.size() > 1) {
@@ -32,21 +33,27 @@ FileDrop JudgeFileDrop(const QMimeData& data) {
         return {{}, std::string("Перетащенное — не файл на этом компьютере. ") + kWhatToDrop};
     const QString path = urls.constFirst().toLocalFile();
     if (QFileInfo(path).isDir())
-        return {{}, "«" + path.toStdString() + "» — папка, а не файл. " + kWhatToDrop};
+        return {{}, Quoted(path.toStdString()) + " — папка, а не файл. " + kWhatToDrop};
     return {path, {}};
 }
 
-bool AcceptAsCopy(QDropEvent& event) {
-    if (!(event.possibleActions() & Qt::CopyAction) ||
-        JudgeFileDrop(*event.mimeData()).path.isEmpty()) {
+// Judges `event` (a drag entering, moving or dropping) once, and accepts it as a copy when it
+// opens; otherwise ignores it. What was judged.
+FileDrop JudgeAndAccept(QDropEvent& event) {
+    FileDrop drop = JudgeFileDrop(*event.mimeData());
+    if (drop.refusal.empty() && !(event.possibleActions() & Qt::CopyAction))
+        drop = {{}, OnlyMovedRefusal()};
+    if (!drop.refusal.empty()) {
         event.ignore();
-        return false;
+        return drop;
     }
     // The file stays where it is, whatever the source proposes (a move, say).
     event.setDropAction(Qt::CopyAction);
     event.accept();
-    return true;
+    return drop;
 }
+
+}  // namespace
 
 void FileDropTarget::Enter(QDragEnterEvent& event) {
     Consider(event);
@@ -55,9 +62,7 @@ void FileDropTarget::Enter(QDragEnterEvent& event) {
 }
 
 void FileDropTarget::Consider(QDropEvent& event) {
-    refusal_ = AcceptAsCopy(event) ? std::string() : JudgeFileDrop(*event.mimeData()).refusal;
-    if (refusal_.empty() && !event.isAccepted())
-        refusal_ = OnlyMovedRefusal();
+    refusal_ = JudgeAndAccept(event).refusal;
 }
 
 std::string FileDropTarget::Leave(bool pointerInside) {
@@ -68,10 +73,7 @@ std::string FileDropTarget::Leave(bool pointerInside) {
 
 FileDrop FileDropTarget::Drop(QDropEvent& event) {
     refusal_.clear();
-    FileDrop drop = JudgeFileDrop(*event.mimeData());
-    if (!AcceptAsCopy(event) && drop.refusal.empty())
-        drop = {{}, OnlyMovedRefusal()};
-    return drop;
+    return JudgeAndAccept(event);
 }
 
 }  // namespace vvgron
