@@ -590,14 +590,12 @@ void MainWindow::WidenRows(int width) {
     rows->resize(width, kRowsHeight);
     for (int i = 0; i < kParameterCount; ++i) {
         const RowDesign& design = kRows[i];
-        auto* row = rows->findChild<QWidget*>(QString::fromStdString(RowName(i)),
-                                              Qt::FindDirectChildrenOnly);
-        row->resize(width, design.height);
-        auto* optionCell =
-            row->findChild<QFrame*>(QString::fromStdString(RowPartName(RowPart::OptionCell, i)),
-                                    Qt::FindDirectChildrenOnly);
-        optionCell->resize(width - kCaptionCellWidth, design.height);
+        // The list sits in the option cell's client area, the cell in its row (CreateRows).
         QWidget* client = listWidgets_[i]->parentWidget();
+        auto* optionCell = static_cast<QFrame*>(client->parentWidget());
+        QWidget* row = optionCell->parentWidget();
+        row->resize(width, design.height);
+        optionCell->resize(width - kCaptionCellWidth, design.height);
         client->setGeometry(optionCell->contentsRect());
         if (i == SparePartsKit) {
             sparePartsMemo_->resize(client->width() - kMemoGeometry.left() - kMemoRightGap,
