@@ -185,10 +185,6 @@ QFont DesignedFont(const QString& family, int pixelSize) {
     return font;
 }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Sets each named child's geometry from its designed place within `area` of the parent.
 void Place(QWidget& parent, std::span<const Placement> placements, QRect area, QSize designed) {
     const int dx = area.width() - designed.width();
@@ -314,7 +310,7 @@ public:
         return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
     }
     void SetText(std::string_view text) {
-        setPlainText(FromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        setPlainText(QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 };
 
@@ -404,7 +400,7 @@ void MainWindow::CreateBlocks() {
     bottomPanel->setObjectName(QStringLiteral("bottomPanel"));
     QLabel* quantityLabel =
         MakeLabel(QStringLiteral("quantityLabel"),
-                  FromUtf8(FormFieldRowOf(FormField::Quantity).label), bottomPanel);
+                  QString::fromUtf8(FormFieldRowOf(FormField::Quantity).label), bottomPanel);
     quantityField_ = new QSpinBox(bottomPanel);
     quantityField_->setObjectName(QStringLiteral("quantityField"));
     quantityField_->setRange(kMinQuantity, kMaxQuantity);
@@ -441,7 +437,7 @@ void MainWindow::CreateBlocks() {
 
 QLineEdit* MainWindow::CreateLineField(FormField field, const char* name, const char* labelName,
                                        QWidget* parent) {
-    const QString fieldName = FromUtf8(FormFieldRowOf(field).label);
+    const QString fieldName = QString::fromUtf8(FormFieldRowOf(field).label);
     QLabel* label =
         labelName != nullptr ? MakeLabel(QLatin1String(labelName), fieldName, parent) : nullptr;
     auto* edit = new QLineEdit(parent);
@@ -474,7 +470,7 @@ void MainWindow::CreateRows(QWidget& rowsParent) {
         row->setObjectName(partName(RowPart::Row));
         row->setGeometry(0, design.top, kRowWidth, design.height);
 
-        const QString caption = FromUtf8(ParamNames[i]);
+        const QString caption = QString::fromUtf8(ParamNames[i]);
         QFrame* captionCell = nullptr;
         if (design.caption == Caption::CellCaption) {
             auto* cellCaption = new QLabel(caption, row);
@@ -513,7 +509,7 @@ void MainWindow::CreateRows(QWidget& rowsParent) {
             sparePartsMemo_ = new MemoEdit(client);
             sparePartsMemo_->setGeometry(kMemoGeometry);
             sparePartsMemo_->setAccessibleName(
-                FromUtf8(FormFieldRowOf(FormField::SpareParts).label));
+                QString::fromUtf8(FormFieldRowOf(FormField::SpareParts).label));
             connect(sparePartsMemo_, &QPlainTextEdit::textChanged, this, [this] {
                 questionnaire_.SetText(FormField::SpareParts, sparePartsMemo_->Text());
             });
@@ -569,8 +565,9 @@ int MainWindow::NarrowestRows() {
         const OptionListWidget& list = *listWidgets_[i];
         int widestText = 0;
         for (int option = 0; option < list.List().OptionCount(); ++option) {
-            widestText = std::max(widestText, list.fontMetrics().horizontalAdvance(
-                                                  FromUtf8(list.List().OptionText(option))));
+            widestText =
+                std::max(widestText, list.fontMetrics().horizontalAdvance(
+                                         QString::fromUtf8(list.List().OptionText(option))));
         }
         // The narrowest width whose column (OptionListWidget::ColumnWidth) holds the text.
         const int columns = list.Columns();
@@ -654,7 +651,7 @@ void MainWindow::ShowField(FormField field) {
             break;
         case FieldKind::SingleLine: {
             QLineEdit& edit = *lineFields_[static_cast<std::size_t>(field)];
-            const QString text = FromUtf8(form.*row.text);
+            const QString text = QString::fromUtf8(form.*row.text);
             if (edit.text() != text)
                 edit.setText(text);
             break;

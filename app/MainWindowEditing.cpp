@@ -164,8 +164,7 @@ void MainWindow::ShowState(const Questionnaire& state) {
 }
 
 void MainWindow::UpdateTitle() {
-    const QString caption = QString::fromUtf8(kMainWindowCaption.data(),
-                                              static_cast<qsizetype>(kMainWindowCaption.size()));
+    const QString caption = QString::fromUtf8(kMainWindowCaption);
     if (shownFile_.isEmpty()) {
         setWindowTitle(caption + QStringLiteral("[*]"));
     } else {

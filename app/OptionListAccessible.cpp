@@ -38,7 +38,7 @@ public:
             return {};
         if (t == QAccessible::Name) {
             const std::string_view text = list_->List().OptionText(item_);
-            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            return QString::fromUtf8(text);
         }
         if (t == QAccessible::Description)
             return list_->UnavailableReason(item_);

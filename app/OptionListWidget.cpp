@@ -358,7 +358,7 @@ void DrawOptionText(QPainter& painter, const OptionListWidget& list, int index,
     painter.setBackgroundMode(Qt::OpaqueMode);
     const std::string_view text = list.List().OptionText(index);
     painter.drawText(textArea.left(), textArea.top() + 1 + list.fontMetrics().ascent(),
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                     QString::fromUtf8(text));
     painter.restore();
 }
 
