@@ -425,6 +425,7 @@ void MainWindow::CreateBlocks() {
     openButton_->setObjectName(QStringLiteral("openButton"));
     fillFromCodeButton_ = new QPushButton(QStringLiteral("Заполнить по &коду заказа"), bottomPanel);
     fillFromCodeButton_->setObjectName(QStringLiteral("fillFromCodeButton"));
+    statusLine_ = new StatusLine(bottomPanel);
     // Enter presses the focused button, as Space does.
     for (QPushButton* button : {saveButton_, openButton_, fillFromCodeButton_, closeButton_})
         button->setAutoDefault(true);
@@ -664,8 +665,6 @@ void MainWindow::AnnounceChangedReasons() {
 }
 
 void MainWindow::SetUpScreenReaders() {
-    auto* bottomPanel = findChild<QWidget*>(QStringLiteral("bottomPanel"));
-    statusLine_ = new StatusLine(bottomPanel);
     for (QLineEdit* field : lineFields_) {
         if (field != nullptr)
             SelectAfterFocusIsTold(*field);
