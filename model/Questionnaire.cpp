@@ -121,9 +121,13 @@ void Questionnaire::SetQuantity(int quantity) {
 std::string Questionnaire::UnavailableReason(int parameter, int option) const {
     VVGRON_EXPECTS(0 <= parameter && parameter < kParameterCount);
     VVGRON_EXPECTS(0 <= option && option < lists_[parameter].OptionCount());
+    return vvgron::UnavailableReason(parameter, option, CheckedOptionsOf(*this));
+}
+
+CheckedOptions CheckedOptionsOf(const Questionnaire& questionnaire) {
     CheckedOptions checked{};
-    for (int i = 0; i < kParameterCount; ++i) checked[i] = lists_[i].CheckedIndex();
-    return vvgron::UnavailableReason(parameter, option, checked);
+    for (int i = 0; i < kParameterCount; ++i) checked[i] = questionnaire.List(i).CheckedIndex();
+    return checked;
 }
 
 }  // namespace vvgron

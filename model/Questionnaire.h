@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/Availability.h"
 #include "model/Catalogue.h"
 #include "model/Check.h"
 #include "model/FormFields.h"
@@ -117,5 +118,9 @@ private:
     bool memoVisible_ = false;
     ChangeHandler onChange_;
 };
+
+// The checked option of each of the questionnaire's lists, -1 where none is checked: what the
+// decision table is read against.
+CheckedOptions CheckedOptionsOf(const Questionnaire& questionnaire);
 
 }  // namespace vvgron

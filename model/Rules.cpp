@@ -9,8 +9,7 @@ namespace vvgron {
 // Makes every option of the parameter's list available exactly when no row of the decision
 // table rules it out under the lists' checked options as they are now.
 void Questionnaire::ApplyDecisionTable(ParameterIndex parameter) {
-    CheckedOptions checked{};
-    for (int i = 0; i < kParameterCount; ++i) checked[i] = lists_[i].CheckedIndex();
+    const CheckedOptions checked = CheckedOptionsOf(*this);
     for (int j = 0; j < lists_[parameter].OptionCount(); ++j)
         SetEnabled(parameter, j, RuleAgainst(parameter, j, checked) == nullptr);
 }

@@ -37,12 +37,6 @@ std::string LowerFirstLetter(std::string_view caption) {
 
 }  // namespace
 
-CheckedOptions CheckedOptionsOf(const Questionnaire& questionnaire) {
-    CheckedOptions checked{};
-    for (int i = 0; i < kParameterCount; ++i) checked[i] = questionnaire.List(i).CheckedIndex();
-    return checked;
-}
-
 std::string MovedChoicesSentence(int chosen, const CheckedOptions& before,
                                  const CheckedOptions& after) {
     VVGRON_EXPECTS(0 <= chosen && chosen < kParameterCount);

@@ -10,9 +10,6 @@
 
 namespace vvgron {
 
-// The checked option of each of the questionnaire's lists, -1 where none is checked.
-CheckedOptions CheckedOptionsOf(const Questionnaire& questionnaire);
-
 // What a choice in parameter `chosen` made the rules move: every other parameter whose checked
 // option differs between `before` and `after`, in catalogue order, as its caption and its new
 // option, joined by "; " with the later captions in lower case ("Межфазное расстояние (Р):
