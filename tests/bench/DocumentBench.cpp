@@ -19,18 +19,11 @@
 #include "report/Layout.h"
 #include "report/ReportData.h"
 #include "system/FileStamp.h"
-#include "system/FlateEncoder.h"
 #include "system/SaveQuestionnaire.h"
 #include "tests/support/TestSupport.h"
 
 namespace vvgron {
 namespace {
-
-// The desktop's compressor, one per thread as every save has it.
-pdf::Compressor& Compressor() {
-    thread_local pdf::FlateEncoder encoder;
-    return encoder;
-}
 
 // Loaded once: resolving the fonts is not part of a save's cost.
 const FontMetrics& Metrics() {
@@ -80,18 +73,24 @@ ReportData WithNote(int lines) {
 // Binding, layout and the PDF in memory, as a save does them.
 void SaveInMemory(benchmark::State& state, const Questionnaire& questionnaire) {
     Metrics();
-    std::size_t bytes = 0;
+    std::size_t pages = 0, bytes = 0;
     for (auto _ : state) {
         const Result<BuiltDocument> document =
             BuildQuestionnaireDocument(questionnaire, LoadedMetrics);
-        const Result<std::string> pdf =
-            WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
-                                  document.value().answers, Compressor(), FreshFileStamp().value());
+        if (!document) {
+            state.SkipWithError(document.error().message.c_str());
+            break;
+        }
+        const Result<std::string> pdf = WriteQuestionnairePdf(
+            document.value().pages, *document.value().metrics, document.value().answers,
+            testing_support::StreamCompressor(), FreshFileStamp().value());
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
+        pages = document.value().pages.size();
         bytes = pdf ? pdf.value().size() : 0;
         benchmark::DoNotOptimize(bytes);
     }
+    state.counters["pages"] = static_cast<double>(pages);
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
@@ -407,7 +406,8 @@ void HandWrittenFloor(benchmark::State& state, Compress compress) {
 // compressor reused), so that the two differ only in the work around the compression.
 void BM_HandWrittenFloor(benchmark::State& state) {
     HandWrittenFloor(state, [&state](std::string_view data, std::string& out) {
-        if (const std::optional<Error> failed = Compressor().Encode(data, out))
+        if (const std::optional<Error> failed =
+                testing_support::StreamCompressor().Encode(data, out))
             state.SkipWithError(failed->message.c_str());
     });
 }
@@ -445,8 +445,9 @@ void BM_LongNote(benchmark::State& state) {
     std::size_t pages = 0, bytes = 0;
     for (auto _ : state) {
         const std::vector<Page> laidOut = LayoutQuestionnaire(data, metrics);
-        const Result<std::string> pdf = WriteQuestionnairePdf(
-            laidOut, metrics, answers, Compressor(), FreshFileStamp().value());
+        const Result<std::string> pdf =
+            WriteQuestionnairePdf(laidOut, metrics, answers, testing_support::StreamCompressor(),
+                                  FreshFileStamp().value());
         if (!pdf)
             state.SkipWithError(pdf.error().message.c_str());
         pages = laidOut.size();
@@ -477,25 +478,7 @@ void BM_LongSpareParts(benchmark::State& state) {
         memo += "Болт М12 № " + std::to_string(i);  // 100000 lines stay within the memo's limit
     }
     questionnaire.SetText(FormField::SpareParts, memo);
-    std::size_t pages = 0, bytes = 0;
-    for (auto _ : state) {
-        const Result<BuiltDocument> document =
-            BuildQuestionnaireDocument(questionnaire, LoadedMetrics);
-        if (!document) {
-            state.SkipWithError(document.error().message.c_str());
-            break;
-        }
-        const Result<std::string> pdf =
-            WriteQuestionnairePdf(document.value().pages, *document.value().metrics,
-                                  document.value().answers, Compressor(), FreshFileStamp().value());
-        if (!pdf)
-            state.SkipWithError(pdf.error().message.c_str());
-        pages = document.value().pages.size();
-        bytes = pdf ? pdf.value().size() : 0;
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["pages"] = static_cast<double>(pages);
-    state.counters["bytes"] = static_cast<double>(bytes);
+    SaveInMemory(state, questionnaire);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LongSpareParts)
