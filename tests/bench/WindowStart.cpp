@@ -14,15 +14,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 #include "app/MainWindow.h"
 #include "system/SaveQuestionnaire.h"
@@ -30,35 +29,29 @@
 namespace {
 
 // What the questionnaire's window holds, by kind, as `--count` prints it; the project's own
-// list widgets are plain widgets in the minimal window.
+// list widgets are plain widgets in the minimal window, and the scroll area makes its own
+// scroll bars.
 struct WidgetCount {
     const char* kind;
     int count;
+    QWidget* (*make)(QWidget* parent);
 };
 constexpr WidgetCount kMinimalWidgets[] = {
-    {"QLabel", 31},     {"QLineEdit", 6}, {"QPlainTextEdit", 1},
-    {"QPushButton", 3}, {"QSpinBox", 1},  {"QScrollArea", 1},
-    {"QScrollBar", 2},  {"QFrame", 31},   {"QWidget", 75},
+    {"QLabel", 32,
+     [](QWidget* parent) -> QWidget* {
+         return new QLabel(QStringLiteral("Данные организации"), parent);
+     }},
+    {"QLineEdit", 6, [](QWidget* parent) -> QWidget* { return new QLineEdit(parent); }},
+    {"QPlainTextEdit", 1, [](QWidget* parent) -> QWidget* { return new QPlainTextEdit(parent); }},
+    {"QPushButton", 4,
+     [](QWidget* parent) -> QWidget* {
+         return new QPushButton(QStringLiteral("Сохранить в pdf"), parent);
+     }},
+    {"QSpinBox", 1, [](QWidget* parent) -> QWidget* { return new QSpinBox(parent); }},
+    {"QScrollArea", 1, [](QWidget* parent) -> QWidget* { return new QScrollArea(parent); }},
+    {"QFrame", 31, [](QWidget* parent) -> QWidget* { return new QFrame(parent); }},
+    {"QWidget", 75, [](QWidget* parent) { return new QWidget(parent); }},
 };
-
-QWidget* MakeWidget(const char* kind, QWidget* parent) {
-    const std::function<QWidget*()> makers[] = {
-        [&] { return new QLabel(QStringLiteral("Данные организации"), parent); },
-        [&] { return new QLineEdit(parent); },
-        [&] { return new QPlainTextEdit(parent); },
-        [&] { return new QPushButton(QStringLiteral("Сохранить в pdf"), parent); },
-        [&] { return new QSpinBox(parent); },
-        [&] { return new QScrollArea(parent); },
-        [&] { return new QScrollBar(parent); },
-        [&] { return new QFrame(parent); },
-        [&] { return new QWidget(parent); },
-    };
-    for (std::size_t i = 0; i < std::size(kMinimalWidgets); ++i) {
-        if (std::strcmp(kMinimalWidgets[i].kind, kind) == 0)
-            return makers[i]();
-    }
-    return new QWidget(parent);
-}
 
 // Whether `widget` is made by another widget as its own part (a spin box's field, a scroll
 // area's viewport), which the minimal window's widgets make for themselves as well.
@@ -87,8 +80,12 @@ public:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const bool minimal = argc > 1 && std::strcmp(argv[1], "--minimal") == 0;
-    const bool count = argc > 1 && std::strcmp(argv[1], "--count") == 0;
+    const auto given = [argc, argv](const char* option) {
+        return std::any_of(argv + 1, argv + argc,
+                           [option](const char* arg) { return std::strcmp(arg, option) == 0; });
+    };
+    const bool minimal = given("--minimal");
+    const bool count = given("--count");
     QApplication application(argc, argv);
     QuitAfterPaint quit;
     QWidget* window = nullptr;
@@ -97,7 +94,7 @@ int main(int argc, char* argv[]) {
         window->setWindowTitle(QStringLiteral("Опросный лист"));
         auto* layout = new QVBoxLayout(window);
         for (const WidgetCount& kind : kMinimalWidgets) {
-            for (int i = 0; i < kind.count; ++i) layout->addWidget(MakeWidget(kind.kind, window));
+            for (int i = 0; i < kind.count; ++i) layout->addWidget(kind.make(window));
         }
         window->resize(1000, 700);
     } else {

@@ -1,0 +1,15 @@
+# Fails when the minimal window holds other widgets than the questionnaire's window, kind by
+# kind, so that the start benchmark compares windows of equal work.
+foreach(which window minimal)
+    set(arguments --count)
+    if(which STREQUAL minimal)
+        list(PREPEND arguments --minimal)
+    endif()
+    execute_process(COMMAND ${PROGRAM} ${arguments} OUTPUT_VARIABLE ${which} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${PROGRAM} ${arguments}: ${status}")
+    endif()
+endforeach()
+if(NOT window STREQUAL minimal)
+    message(FATAL_ERROR "the window holds\n${window}the minimal window\n${minimal}")
+endif()
