@@ -5,15 +5,18 @@
 # must pull every dependency; renders the example answers to a PDF, checks that file and reads
 # the answers back from it; starts the window on Qt's offscreen platform; shows the manual page;
 # then removes the package and checks that none of its files is left. Needs root and the
-# network to the Debian mirror (MIRROR, default http://deb.debian.org/debian); installs
-# debootstrap when it is missing.
+# network to a Debian 12 archive (MIRROR, by default the one that this machine's apt uses);
+# installs debootstrap when it is missing.
 # CHROOT_DIR (default: a new temporary folder) is deleted at the end unless KEEP_CHROOT=1.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 DEB="${1:-$(ls -t build/vvgron-questionnaire_*.deb 2>/dev/null | head -n 1)}"
 ROOT="${2:-$(mktemp -d /tmp/vvgron-chroot.XXXXXX)}"
-MIRROR="${MIRROR:-http://deb.debian.org/debian}"
+# The archive that this machine's apt takes bookworm from.
+MIRROR="${MIRROR:-$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Created-By: Packages' |
+    awk '$1 == "bookworm" { print $2; exit }')}"
+[ -n "$MIRROR" ] || { echo "No Debian 12 archive in apt's sources; name one with MIRROR" >&2; exit 2; }
 DOC=/usr/share/doc/vvgron-questionnaire
 
 [ -n "$DEB" ] && [ -f "$DEB" ] || { echo "No package; build it with ./setup.sh package" >&2; exit 2; }
