@@ -154,6 +154,12 @@ std::string CaptionsOf(const OrderCodePart& part) {
 
 }  // namespace
 
+std::string PositionsText(const OrderCodePart& part) {
+    if (part.length == 1)
+        return PositionText(part.first);
+    return "позиции " + std::to_string(part.first) + "–" + std::to_string(part.last());
+}
+
 ComposedCodes ComposeCodes(const SelectionState& s) {
     VVGRON_EXPECTS(HoldsOptions(s));
     ComposedCodes codes;

@@ -44,6 +44,9 @@ struct OrderCodePart {
 // The parts from position 1 to 25 in order; composing concatenates them.
 std::span<const OrderCodePart> OrderCodeLayout();
 
+// Where a part stands in the code, as a message names it: "позиция 5", "позиции 7–8".
+std::string PositionsText(const OrderCodePart& part);
+
 // One part of a decoded code with the options that give its text.
 struct DecodedPart {
     const OrderCodePart* part = nullptr;

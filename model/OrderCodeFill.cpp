@@ -7,12 +7,6 @@
 namespace vvgron {
 namespace {
 
-std::string PositionsText(const OrderCodePart& part) {
-    if (part.length == 1)
-        return "позиция " + std::to_string(part.first);
-    return "позиции " + std::to_string(part.first) + "–" + std::to_string(part.last());
-}
-
 // "Caption: option, Caption: option" for the options of the part's parameters in `selection`.
 std::string OptionsText(const OrderCodePart& part, const SelectionState& selection,
                         std::string_view between, std::string_view separator) {

@@ -5,10 +5,9 @@
 namespace vvgron {
 namespace {
 
-std::string PositionsText(const OrderCodePart& part) {
-    if (part.length == 1)
-        return "Позиция " + std::to_string(part.first);
-    return "Позиции " + std::to_string(part.first) + "–" + std::to_string(part.last());
+// The part's positions at the start of a line: "Позиция 5", "Позиции 7–8".
+std::string LinePositionsText(const OrderCodePart& part) {
+    return "П" + PositionsText(part).substr(std::string_view("п").size());
 }
 
 std::string_view OptionOf(const OrderCodePart& part, int k, const std::vector<int>& fit) {
@@ -29,7 +28,7 @@ std::string DecodedText(std::string_view code, const DecodedOrderCode& decoded) 
     std::string text = "Код для заказа: " + std::string(code) + "\n";
     for (const DecodedPart& decodedPart : decoded.parts) {
         const OrderCodePart& part = *decodedPart.part;
-        text += PositionsText(part) + " «" + decodedPart.text + "» — ";
+        text += LinePositionsText(part) + " «" + decodedPart.text + "» — ";
         if (part.parameterCount == 0) {
             text += "постоянная часть\n";
             continue;
