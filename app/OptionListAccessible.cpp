@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "app/AccessibleFactory.h"
 #include "app/OptionListWidget.h"
 #include "model/OptionList.h"
 
@@ -158,11 +159,7 @@ QAccessibleInterface* OptionInterface(const OptionListWidget& list, int item) {
 }  // namespace
 
 void InstallOptionListAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(OptionListFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactoryOnce<OptionListFactory>();
 }
 
 void AnnounceOptionChanged(const OptionListWidget& list, int item, bool checked, bool enabled,

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include "app/AccessibleFactory.h"
+
 namespace vvgron {
 namespace {
 
@@ -56,11 +58,7 @@ private:
 }  // namespace
 
 void InstallPanelAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(PanelFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactoryOnce<PanelFactory>();
 }
 
 void SelectAfterFocusIsTold(QLineEdit& edit) {

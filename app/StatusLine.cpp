@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "app/AccessibleFactory.h"
+
 namespace vvgron {
 namespace {
 
@@ -30,11 +32,7 @@ QAccessibleInterface* StatusLineFactory(const QString& className, QObject* objec
 }  // namespace
 
 void InstallStatusLineAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(StatusLineFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactoryOnce<StatusLineFactory>();
 }
 
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
