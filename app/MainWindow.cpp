@@ -325,6 +325,7 @@ MainWindow::MainWindow(SavePrompts* prompts, MetricsLoader loadMetrics)
     setWindowIcon(ApplicationIcon());
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 11));
     InstallPanelAccessibility();  // before any frame's interface is made
+    InstallLineEditAccessibility();
 
     CreateBlocks();
     SetUpScreenReaders();

@@ -312,6 +312,41 @@ TEST_F(AccessibleWindow, AFieldReachedByTabTellsItsFocusBeforeItsSelection) {
     }
 }
 
+// Orca 43 speaks a field's text run by run of its attributes; runs of no length, which Qt 6.4
+// tells of a line edit, make it leave out the last character.
+TEST_F(AccessibleWindow, AFieldTellsItsTextAsOneRunWithoutAttributes) {
+    struct Case {
+        const char* field;
+        QString text;
+    };
+    const Case cases[] = {
+        {"organisationField", QStringLiteral("ООО «Ромашка»")},
+        {"addressField", QStringLiteral("г. Вологда, ул. Заводская, 12")},
+        {"contactField", QString()},
+        {"noteField", QStringLiteral("кабель 3×240 мм²")},
+        {"designationField", QStringLiteral("ВВ-ГРОН-2-А-10-20/630 У3")},
+    };
+    for (const Case& c : cases) {
+        auto* field = Child<QLineEdit>(c.field);
+        field->setText(c.text);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(iface, nullptr) << c.field;
+        EXPECT_EQ(iface->role(), QAccessible::EditableText) << c.field;
+        EXPECT_EQ(iface->text(QAccessible::Value), c.text) << c.field;
+        QAccessibleTextInterface* text = iface->textInterface();
+        ASSERT_NE(text, nullptr) << c.field;
+        const int length = static_cast<int>(c.text.size());
+        ASSERT_EQ(text->characterCount(), length) << c.field;
+        EXPECT_EQ(text->text(0, length), c.text) << c.field;
+        for (int offset : {0, length / 2, std::max(length - 1, 0)}) {
+            int start = -1;
+            int end = -1;
+            EXPECT_EQ(text->attributes(offset, &start, &end), QString()) << c.field;
+            EXPECT_EQ(std::pair(start, end), std::pair(0, length)) << c.field << " at " << offset;
+        }
+    }
+}
+
 class StatusLineTest : public AccessibleWindow {
 protected:
     void SetUp() override {
