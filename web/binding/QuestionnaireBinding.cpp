@@ -186,20 +186,20 @@ public:
         return outcome;
     }
 
-    // As the desktop's open: read, its pages checked against its answers when it came from a
-    // PDF of `pageCount` pages (as PDF.js counts them), tried on a fresh questionnaire, then
-    // applied whole.
-    std::string OpenAnswers(const std::string& text, bool fromPdf, double pageCount) {
-        if (text.size() > kMaxInputBytes)
+    // As the desktop's open of the `bytes` of an answers file, or of the attachment that PDF.js
+    // took out of a PDF of `pageCount` pages (as PDF.js counts them): read, its pages checked
+    // against its answers, tried on a fresh questionnaire, then applied whole.
+    std::string OpenAnswers(const std::string& bytes, bool fromPdf, double pageCount) {
+        if (bytes.size() > kMaxInputBytes)
             return InputTooLargeText();
         const std::size_t pages =
             pageCount >= 1 && pageCount <= 1e15 ? static_cast<std::size_t>(pageCount) : 0;
         const Result<Answers> answers =
             fromPdf
                 ? OpenQuestionnaireInput(kPdfHeader,
-                                         HandOver({PdfAttachment::Status::Found, text, 0, pages}),
+                                         HandOver({PdfAttachment::Status::Found, bytes, 0, pages}),
                                          LoadTableMetrics)
-                : OpenQuestionnaireInput(text,
+                : OpenQuestionnaireInput(bytes,
                                          HandOver({PdfAttachment::Status::Unreadable, {}, 0, 0}),
                                          LoadTableMetrics);
         if (!answers)
@@ -290,9 +290,10 @@ val ExportedSavePdf(WebQuestionnaire& questionnaire) {
                    });
 }
 
-std::string ExportedOpenAnswers(WebQuestionnaire& questionnaire, const std::string& text,
+// `bytes` come as a Uint8Array, which embind copies into the string unchanged.
+std::string ExportedOpenAnswers(WebQuestionnaire& questionnaire, const std::string& bytes,
                                 bool fromPdf, double pageCount) {
-    return Guarded([&] { return questionnaire.OpenAnswers(text, fromPdf, pageCount); }, AsError);
+    return Guarded([&] { return questionnaire.OpenAnswers(bytes, fromPdf, pageCount); }, AsError);
 }
 
 std::string ExportedAttachmentMessage(const std::string& kind, int count) {

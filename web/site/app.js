@@ -247,8 +247,8 @@ function screenedMessage({ reason, embedded }) {
   }
 }
 
-// The questionnaire.json attached to a PDF, as text, with the pages that PDF.js counts in the
-// PDF: { text, pageCount }; or throws an Error with the user's message.
+// The bytes of the questionnaire.json attached to a PDF, with the pages that PDF.js counts in
+// the PDF: { bytes, pageCount }; or throws an Error with the user's message.
 async function attachedAnswers(bytes) {
   // Loaded, with its inflater, on the first PDF opened, as PDF.js is.
   const { screenPdf } = await import('./pdf-screen.mjs');
@@ -277,11 +277,7 @@ async function attachedAnswers(bytes) {
     if (answers.length > 1) throw new Error(core.attachmentMessage('ambiguous', answers.length));
     const content = answers[0].content;
     if (content.length > core.maxInputBytes) throw new Error(core.attachmentMessage('too-large', 1));
-    try {
-      return { text: new TextDecoder('utf-8', { fatal: true }).decode(content), pageCount: document.numPages };
-    } catch {
-      throw new Error(core.attachmentMessage('unreadable', 1));
-    }
+    return { bytes: content, pageCount: document.numPages };
   } finally {
     await document.destroy();
   }
@@ -306,14 +302,15 @@ async function openFile(file) {
     showMessage(cannotOpen(file, core.inputTooLargeText()));
     return;
   }
-  let text;
+  // The answers' bytes, decoded by the core as the desktop decodes them.
+  let answers;
   let fromPdf;
   let pageCount = 0;
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     fromPdf = core.looksLikePdf(bytes);
-    if (fromPdf) ({ text, pageCount } = await attachedAnswers(bytes));
-    else text = new TextDecoder('utf-8').decode(bytes);
+    if (fromPdf) ({ bytes: answers, pageCount } = await attachedAnswers(bytes));
+    else answers = bytes;
   } catch (error) {
     showMessage(cannotOpen(file, error.message));
     return;
@@ -324,7 +321,7 @@ async function openFile(file) {
     return;
   }
   if (state.modified && !(await askToReplace())) return;
-  const error = questionnaire.openAnswers(text, fromPdf, pageCount);
+  const error = questionnaire.openAnswers(answers, fromPdf, pageCount);
   if (error) showMessage(cannotOpen(file, error));
   refresh();
 }

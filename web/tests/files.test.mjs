@@ -163,7 +163,11 @@ const damagedDataText = 'вложенный файл questionnaire.json повр
 const rewrittenText = 'в PDF нет вложенного файла questionnaire.json с ответами: вероятно, файл пересохранён другой программой (печать в PDF, объединение файлов); откройте файл, сохранённый опросным листом';
 const encryptedText = 'файл защищён паролем (зашифрован), а опросный лист сохраняется без шифрования: откройте незащищённый файл, сохранённый опросным листом';
 const neitherText = 'это не опросный лист PDF и не файл ответов JSON: файл начинается не с «%PDF-», «{» или «[»; откройте PDF, сохранённый опросным листом, или файл ответов';
+const notUtf8Text = 'файл ответов не является корректным JSON (строка 1, столбец 20)';
 const mergedText = 'в файле 4 страницы, а у опросного листа с его вложенными ответами их 2: файл объединён с другим или изменён другой программой; откройте файл, сохранённый опросным листом';
+
+// «Привет» in windows-1251, which is no UTF-8.
+const cp1251Answers = Buffer.from('{"organisation": "\xcf\xf0\xe8\xe2\xe5\xf2"}', 'latin1');
 
 // Each file that holds no questionnaire or cannot be read is refused with the reason (a string is
 // the whole reason), in bounded memory and time; nothing on the page changes. A file over the
@@ -194,6 +198,9 @@ const refused = [
   ['поток ссылок.pdf', crossReferenceStreamText, () => execFileSync('qpdf', ['--object-streams=generate', desktopPdf, scratchFile('поток ссылок.pdf')])],
   // A deflate block of the reserved type 3.
   ['сжатие повреждено.pdf', damagedDataText, () => withAttachment('сжатие повреждено.pdf', '/Filter /FlateDecode', Buffer.from([0x78, 0x9c, 0xff, 0xff]))],
+  // Refused with the desktop's line and column, not opened with U+FFFD in its place.
+  ['cp1251.json', notUtf8Text, () => writeFileSync(scratchFile('cp1251.json'), cp1251Answers)],
+  ['вложен cp1251.pdf', `вложенный файл questionnaire.json: ${notUtf8Text}`, () => withAttachment('вложен cp1251.pdf', '/Filter /FlateDecode', deflate(cp1251Answers))],
   ['не ответы.json', /format/, () => writeFileSync(scratchFile('не ответы.json'), '{"format": "другой", "version": 7}')],
   ['текст.pdf', neitherText, () => writeFileSync(scratchFile('текст.pdf'), 'Опросный лист заполнен\n')],
   ['рисунок.png', neitherText, () => writeFileSync(scratchFile('рисунок.png'), Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'))],
