@@ -190,7 +190,8 @@ public:
     // took out of a PDF of `pageCount` pages (as PDF.js counts them): read, its pages checked
     // against its answers, tried on a fresh questionnaire, then applied whole.
     std::string OpenAnswers(const std::string& bytes, bool fromPdf, double pageCount) {
-        if (bytes.size() > kMaxInputBytes)
+        // An attachment's size is AttachedAnswers' to check (HandOver), with its own message.
+        if (!fromPdf && bytes.size() > kMaxInputBytes)
             return InputTooLargeText();
         const std::size_t pages =
             pageCount >= 1 && pageCount <= 1e15 ? static_cast<std::size_t>(pageCount) : 0;

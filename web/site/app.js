@@ -275,9 +275,7 @@ async function attachedAnswers(bytes) {
     const answers = Object.values(attachments).filter((file) => file.filename === 'questionnaire.json');
     if (answers.length === 0) throw new Error(core.attachmentMessage('missing', 0));
     if (answers.length > 1) throw new Error(core.attachmentMessage('ambiguous', answers.length));
-    const content = answers[0].content;
-    if (content.length > core.maxInputBytes) throw new Error(core.attachmentMessage('too-large', 1));
-    return { bytes: content, pageCount: document.numPages };
+    return { bytes: answers[0].content, pageCount: document.numPages };
   } finally {
     await document.destroy();
   }
