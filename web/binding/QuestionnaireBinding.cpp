@@ -253,6 +253,13 @@ std::string AttachmentMessage(const std::string& kind, int count) {
     return read ? std::string() : read.error().message;
 }
 
+// The page's own refusal, which the desktop never makes: its pre-scan inflates all of a PDF's
+// streams, since PDF.js would inflate them without a bound (pdf-screen.mjs).
+std::string StreamsTooLargeText() {
+    return "сжатые данные PDF больше " + InputLimitText() +
+           " — больше, чем бывает у опросного листа";
+}
+
 bool LooksLikePdfBytes(const val& bytes) {
     const std::vector<unsigned char> copy =
         emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
@@ -305,6 +312,10 @@ std::string ExportedInputTooLargeText() {
     return Guarded([] { return InputTooLargeText(); }, AsError);
 }
 
+std::string ExportedStreamsTooLargeText() {
+    return Guarded([] { return StreamsTooLargeText(); }, AsError);
+}
+
 // Bytes that cannot be looked at are no PDF: the page reads them as an answers file, whose
 // reading reports what fails.
 bool ExportedLooksLikePdf(const val& bytes) {
@@ -327,6 +338,8 @@ EMSCRIPTEN_BINDINGS(questionnaire) {
         .function("openAnswers", &ExportedOpenAnswers);
     emscripten::function("attachmentMessage", &ExportedAttachmentMessage);
     emscripten::function("inputTooLargeText", &ExportedInputTooLargeText);
+    emscripten::function("streamsTooLargeText", &ExportedStreamsTooLargeText);
     emscripten::function("looksLikePdf", &ExportedLooksLikePdf);
     emscripten::constant("maxInputBytes", static_cast<double>(vvgron::kMaxInputBytes));
+    emscripten::constant("answersFileName", std::string(vvgron::kAnswersFileName));
 }

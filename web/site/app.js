@@ -230,15 +230,11 @@ function loadPdfjs() {
   return pdfjsLoading;
 }
 
-const limitText = () => `${Math.floor(core.maxInputBytes / 2 ** 20)} МиБ`;
-
 // The message for a refusal of screenPdf.
 function screenedMessage({ reason, embedded }) {
   switch (reason) {
     case 'too-large':
-      return embedded
-        ? core.attachmentMessage('too-large', 1)
-        : `сжатые данные PDF больше ${limitText()} — больше, чем бывает у опросного листа`;
+      return embedded ? core.attachmentMessage('too-large', 1) : core.streamsTooLargeText();
     case 'unknown-encoding':
     case 'damaged':
       return core.attachmentMessage(embedded ? reason : 'unreadable', embedded ? 1 : 0);
@@ -247,7 +243,7 @@ function screenedMessage({ reason, embedded }) {
   }
 }
 
-// The bytes of the questionnaire.json attached to a PDF, with the pages that PDF.js counts in
+// The bytes of the answers file attached to a PDF, with the pages that PDF.js counts in
 // the PDF: { bytes, pageCount }; or throws an Error with the user's message.
 async function attachedAnswers(bytes) {
   // Loaded, with its inflater, on the first PDF opened, as PDF.js is.
@@ -272,7 +268,7 @@ async function attachedAnswers(bytes) {
   }
   try {
     const attachments = (await document.getAttachments()) ?? {};
-    const answers = Object.values(attachments).filter((file) => file.filename === 'questionnaire.json');
+    const answers = Object.values(attachments).filter((file) => file.filename === core.answersFileName);
     if (answers.length === 0) throw new Error(core.attachmentMessage('missing', 0));
     if (answers.length > 1) throw new Error(core.attachmentMessage('ambiguous', answers.length));
     return { bytes: answers[0].content, pageCount: document.numPages };
