@@ -39,13 +39,10 @@ function currentState() {
   return JSON.parse(questionnaire.state());
 }
 
-// The memo keeps CR LF between lines as the desktop does; a textarea holds LF.
-function toFieldText(key, text) {
-  return key === SPARE_PARTS_KEY ? text.replace(/\r\n/g, '\n') : text;
-}
-
-function fromFieldText(key, text) {
-  return key === SPARE_PARTS_KEY ? text.replace(/\r?\n/g, '\r\n') : text;
+// The memo keeps CR LF between lines as the desktop does; a textarea holds LF, which the core
+// turns back into CR LF as it takes the text.
+function toFieldText(field, text) {
+  return field.kind === 'multi' ? text.replace(/\r\n/g, '\n') : text;
 }
 
 function makeField(field) {
@@ -142,8 +139,9 @@ function render(state) {
       else radio.removeAttribute('aria-describedby');
     });
   });
-  for (const [key, input] of fieldInputs) {
-    const text = toFieldText(key, String(state.fields[key]));
+  for (const field of state.formFields) {
+    const input = fieldInputs.get(field.key);
+    const text = toFieldText(field, String(state.fields[field.key]));
     if (input.value !== text) input.value = text;
   }
   if (sparePartsBlock) sparePartsBlock.hidden = !state.memoVisible;
@@ -180,7 +178,7 @@ function onFieldInput(field, input) {
     }
     return;
   }
-  const error = questionnaire.setText(field.key, fromFieldText(field.key, input.value));
+  const error = questionnaire.setText(field.key, input.value);
   if (error) showMessage(error);
   else clearMessage();
   refresh();
