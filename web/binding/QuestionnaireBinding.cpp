@@ -5,7 +5,6 @@
 #include <emscripten/val.h>
 
 #include <ctime>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -67,6 +66,14 @@ AttachmentReader HandOver(PdfAttachment attachment) {
 // The failure of a call whose answer is "" or why it failed.
 std::string AsError(std::string message) {
     return message;
+}
+
+// A save that failed, as the page reads it: { ok: false, error }.
+val FailedSave(const std::string& message) {
+    val outcome = val::object();
+    outcome.set("ok", false);
+    outcome.set("error", message);
+    return outcome;
 }
 
 // The header that makes ReadQuestionnaireInput take the input as a saved questionnaire.
@@ -151,27 +158,22 @@ public:
     }
 
     val SavePdf() {
-        val outcome = val::object();
-        const auto fail = [&outcome](const std::string& message) {
-            outcome.set("ok", false);
-            outcome.set("error", message);
-            return outcome;
-        };
         const Result<BuiltDocument> built =
             BuildQuestionnaireDocument(questionnaire_, LoadTableMetrics);
         if (!built)
-            return fail(built.error().message);
+            return FailedSave(built.error().message);
         const Result<FileStamp> stamp = FreshStamp();
         if (!stamp)
-            return fail(stamp.error().message);
+            return FailedSave(stamp.error().message);
         pdf::FlateEncoder compressor;
         const BuiltDocument& document = built.value();
         const Result<std::string> bytes = WriteQuestionnairePdf(
             document.pages, *document.metrics, document.answers, compressor, stamp.value());
         if (!bytes)
-            return fail(bytes.error().message);
+            return FailedSave(bytes.error().message);
         std::tm day{};
         localtime_r(&stamp.value().time, &day);
+        val outcome = val::object();
         outcome.set("ok", true);
         outcome.set("error", std::string());
         outcome.set("fileName", SuggestedFileName(questionnaire_.Fields().organisation, day));
@@ -289,13 +291,7 @@ std::string ExportedSetQuantity(WebQuestionnaire& questionnaire, double quantity
 }
 
 val ExportedSavePdf(WebQuestionnaire& questionnaire) {
-    return Guarded([&] { return questionnaire.SavePdf(); },
-                   [](const std::string& message) {
-                       val outcome = val::object();
-                       outcome.set("ok", false);
-                       outcome.set("error", message);
-                       return outcome;
-                   });
+    return Guarded([&] { return questionnaire.SavePdf(); }, FailedSave);
 }
 
 // `bytes` come as a Uint8Array, which embind copies into the string unchanged.
