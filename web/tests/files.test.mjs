@@ -2,7 +2,7 @@
 // answers, opening either, and refusing files that hold no questionnaire without a change.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { closeSync, mkdtempSync, openSync, readFileSync, truncateSync, writeFileSync, writeSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, truncateSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -19,6 +19,7 @@ before(async () => {
 });
 after(async () => {
   await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
 });
 
 async function questionnairePage() {
