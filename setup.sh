@@ -163,7 +163,6 @@ case "${1:-}" in
         ;;
     test)
         PACKAGES+=("${BROWSER_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}")
-        command -v npm >/dev/null || PACKAGES+=(npm)
         install_missing
         build
         # The browser edition from the same core, for the browser tests.

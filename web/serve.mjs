@@ -25,7 +25,13 @@ const CONTENT_TYPES = {
 export function serveSite(root, port = 0) {
   const base = resolve(root);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      response.writeHead(400, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Неверный путь');
+      return;
+    }
     const file = resolve(join(base, path.endsWith('/') ? `${path}index.html` : path));
     if (file !== base && !file.startsWith(base + sep)) {
       response.writeHead(403).end();
@@ -39,7 +45,8 @@ export function serveSite(root, port = 0) {
         'Content-Length': info.size,
       });
       if (request.method === 'HEAD') response.end();
-      else createReadStream(file).pipe(response);
+      // The status is sent by then: a file that fails to read ends the response short.
+      else createReadStream(file).on('error', () => response.destroy()).pipe(response);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Не найдено');
     }

@@ -58,8 +58,8 @@ RunResult RunProgram(std::string_view name, const std::string& arguments);
 // with the loader's message when there are none.
 std::shared_ptr<const FontMetrics> ArialMetrics();
 
-// The build's stream compressor, one per thread: libdeflate on the desktop, the page's deflate
-// in the browser edition's tests.
+// The build's stream compressor, one per thread: the desktop's libdeflate encoder
+// (system/FlateEncoder.h), which the browser edition's tests compile too.
 pdf::Compressor& StreamCompressor();
 
 // The report data of a questionnaire saved as it stands after the first show, with the

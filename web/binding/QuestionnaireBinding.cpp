@@ -5,7 +5,6 @@
 #include <emscripten/val.h>
 
 #include <ctime>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -67,6 +66,14 @@ AttachmentReader HandOver(PdfAttachment attachment) {
 // The failure of a call whose answer is "" or why it failed.
 std::string AsError(std::string message) {
     return message;
+}
+
+// A save that failed, as the page reads it: { ok: false, error }.
+val FailedSave(const std::string& message) {
+    val outcome = val::object();
+    outcome.set("ok", false);
+    outcome.set("error", message);
+    return outcome;
 }
 
 // The header that makes ReadQuestionnaireInput take the input as a saved questionnaire.
@@ -151,27 +158,22 @@ public:
     }
 
     val SavePdf() {
-        val outcome = val::object();
-        const auto fail = [&outcome](const std::string& message) {
-            outcome.set("ok", false);
-            outcome.set("error", message);
-            return outcome;
-        };
         const Result<BuiltDocument> built =
             BuildQuestionnaireDocument(questionnaire_, LoadTableMetrics);
         if (!built)
-            return fail(built.error().message);
+            return FailedSave(built.error().message);
         const Result<FileStamp> stamp = FreshStamp();
         if (!stamp)
-            return fail(stamp.error().message);
+            return FailedSave(stamp.error().message);
         pdf::FlateEncoder compressor;
         const BuiltDocument& document = built.value();
         const Result<std::string> bytes = WriteQuestionnairePdf(
             document.pages, *document.metrics, document.answers, compressor, stamp.value());
         if (!bytes)
-            return fail(bytes.error().message);
+            return FailedSave(bytes.error().message);
         std::tm day{};
         localtime_r(&stamp.value().time, &day);
+        val outcome = val::object();
         outcome.set("ok", true);
         outcome.set("error", std::string());
         outcome.set("fileName", SuggestedFileName(questionnaire_.Fields().organisation, day));
@@ -186,20 +188,21 @@ public:
         return outcome;
     }
 
-    // As the desktop's open: read, its pages checked against its answers when it came from a
-    // PDF of `pageCount` pages (as PDF.js counts them), tried on a fresh questionnaire, then
-    // applied whole.
-    std::string OpenAnswers(const std::string& text, bool fromPdf, double pageCount) {
-        if (text.size() > kMaxInputBytes)
+    // As the desktop's open of the `bytes` of an answers file, or of the attachment that PDF.js
+    // took out of a PDF of `pageCount` pages (as PDF.js counts them): read, its pages checked
+    // against its answers, tried on a fresh questionnaire, then applied whole.
+    std::string OpenAnswers(const std::string& bytes, bool fromPdf, double pageCount) {
+        // An attachment's size is AttachedAnswers' to check (HandOver), with its own message.
+        if (!fromPdf && bytes.size() > kMaxInputBytes)
             return InputTooLargeText();
         const std::size_t pages =
             pageCount >= 1 && pageCount <= 1e15 ? static_cast<std::size_t>(pageCount) : 0;
         const Result<Answers> answers =
             fromPdf
                 ? OpenQuestionnaireInput(kPdfHeader,
-                                         HandOver({PdfAttachment::Status::Found, text, 0, pages}),
+                                         HandOver({PdfAttachment::Status::Found, bytes, 0, pages}),
                                          LoadTableMetrics)
-                : OpenQuestionnaireInput(text,
+                : OpenQuestionnaireInput(bytes,
                                          HandOver({PdfAttachment::Status::Unreadable, {}, 0, 0}),
                                          LoadTableMetrics);
         if (!answers)
@@ -252,6 +255,13 @@ std::string AttachmentMessage(const std::string& kind, int count) {
     return read ? std::string() : read.error().message;
 }
 
+// The page's own refusal, which the desktop never makes: its pre-scan inflates all of a PDF's
+// streams, since PDF.js would inflate them without a bound (pdf-screen.mjs).
+std::string StreamsTooLargeText() {
+    return "сжатые данные PDF больше " + InputLimitText() +
+           " — больше, чем бывает у опросного листа";
+}
+
 bool LooksLikePdfBytes(const val& bytes) {
     const std::vector<unsigned char> copy =
         emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
@@ -281,18 +291,13 @@ std::string ExportedSetQuantity(WebQuestionnaire& questionnaire, double quantity
 }
 
 val ExportedSavePdf(WebQuestionnaire& questionnaire) {
-    return Guarded([&] { return questionnaire.SavePdf(); },
-                   [](const std::string& message) {
-                       val outcome = val::object();
-                       outcome.set("ok", false);
-                       outcome.set("error", message);
-                       return outcome;
-                   });
+    return Guarded([&] { return questionnaire.SavePdf(); }, FailedSave);
 }
 
-std::string ExportedOpenAnswers(WebQuestionnaire& questionnaire, const std::string& text,
+// `bytes` come as a Uint8Array, which embind copies into the string unchanged.
+std::string ExportedOpenAnswers(WebQuestionnaire& questionnaire, const std::string& bytes,
                                 bool fromPdf, double pageCount) {
-    return Guarded([&] { return questionnaire.OpenAnswers(text, fromPdf, pageCount); }, AsError);
+    return Guarded([&] { return questionnaire.OpenAnswers(bytes, fromPdf, pageCount); }, AsError);
 }
 
 std::string ExportedAttachmentMessage(const std::string& kind, int count) {
@@ -301,6 +306,10 @@ std::string ExportedAttachmentMessage(const std::string& kind, int count) {
 
 std::string ExportedInputTooLargeText() {
     return Guarded([] { return InputTooLargeText(); }, AsError);
+}
+
+std::string ExportedStreamsTooLargeText() {
+    return Guarded([] { return StreamsTooLargeText(); }, AsError);
 }
 
 // Bytes that cannot be looked at are no PDF: the page reads them as an answers file, whose
@@ -325,6 +334,8 @@ EMSCRIPTEN_BINDINGS(questionnaire) {
         .function("openAnswers", &ExportedOpenAnswers);
     emscripten::function("attachmentMessage", &ExportedAttachmentMessage);
     emscripten::function("inputTooLargeText", &ExportedInputTooLargeText);
+    emscripten::function("streamsTooLargeText", &ExportedStreamsTooLargeText);
     emscripten::function("looksLikePdf", &ExportedLooksLikePdf);
     emscripten::constant("maxInputBytes", static_cast<double>(vvgron::kMaxInputBytes));
+    emscripten::constant("answersFileName", std::string(vvgron::kAnswersFileName));
 }

@@ -4,7 +4,7 @@
 // the same bytes but for each file's own identifier and dates; the page's own PDF must pass
 // qpdf --check, and the text and the attachment are compared too, to name a difference.
 //   VVGRON_RENDER=build-ci/bin/vvgron-render node web/node/compareWithDesktop.mjs
-// Exits 77 (skipped) when the site or the npm packages are missing, 1 when the two differ.
+// Exits 77 (skipped) when the site has not been built, 1 when the two differ.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';

@@ -39,13 +39,10 @@ function currentState() {
   return JSON.parse(questionnaire.state());
 }
 
-// The memo keeps CR LF between lines as the desktop does; a textarea holds LF.
-function toFieldText(key, text) {
-  return key === SPARE_PARTS_KEY ? text.replace(/\r\n/g, '\n') : text;
-}
-
-function fromFieldText(key, text) {
-  return key === SPARE_PARTS_KEY ? text.replace(/\r?\n/g, '\r\n') : text;
+// The memo keeps CR LF between lines as the desktop does; a textarea holds LF, which the core
+// turns back into CR LF as it takes the text.
+function toFieldText(field, text) {
+  return field.kind === 'multi' ? text.replace(/\r\n/g, '\n') : text;
 }
 
 function makeField(field) {
@@ -142,8 +139,9 @@ function render(state) {
       else radio.removeAttribute('aria-describedby');
     });
   });
-  for (const [key, input] of fieldInputs) {
-    const text = toFieldText(key, String(state.fields[key]));
+  for (const field of state.formFields) {
+    const input = fieldInputs.get(field.key);
+    const text = toFieldText(field, String(state.fields[field.key]));
     if (input.value !== text) input.value = text;
   }
   if (sparePartsBlock) sparePartsBlock.hidden = !state.memoVisible;
@@ -180,7 +178,7 @@ function onFieldInput(field, input) {
     }
     return;
   }
-  const error = questionnaire.setText(field.key, fromFieldText(field.key, input.value));
+  const error = questionnaire.setText(field.key, input.value);
   if (error) showMessage(error);
   else clearMessage();
   refresh();
@@ -230,15 +228,11 @@ function loadPdfjs() {
   return pdfjsLoading;
 }
 
-const limitText = () => `${Math.floor(core.maxInputBytes / 2 ** 20)} МиБ`;
-
 // The message for a refusal of screenPdf.
 function screenedMessage({ reason, embedded }) {
   switch (reason) {
     case 'too-large':
-      return embedded
-        ? core.attachmentMessage('too-large', 1)
-        : `сжатые данные PDF больше ${limitText()} — больше, чем бывает у опросного листа`;
+      return embedded ? core.attachmentMessage('too-large', 1) : core.streamsTooLargeText();
     case 'unknown-encoding':
     case 'damaged':
       return core.attachmentMessage(embedded ? reason : 'unreadable', embedded ? 1 : 0);
@@ -247,8 +241,8 @@ function screenedMessage({ reason, embedded }) {
   }
 }
 
-// The questionnaire.json attached to a PDF, as text, with the pages that PDF.js counts in the
-// PDF: { text, pageCount }; or throws an Error with the user's message.
+// The bytes of the answers file attached to a PDF, with the pages that PDF.js counts in
+// the PDF: { bytes, pageCount }; or throws an Error with the user's message.
 async function attachedAnswers(bytes) {
   // Loaded, with its inflater, on the first PDF opened, as PDF.js is.
   const { screenPdf } = await import('./pdf-screen.mjs');
@@ -272,16 +266,10 @@ async function attachedAnswers(bytes) {
   }
   try {
     const attachments = (await document.getAttachments()) ?? {};
-    const answers = Object.values(attachments).filter((file) => file.filename === 'questionnaire.json');
+    const answers = Object.values(attachments).filter((file) => file.filename === core.answersFileName);
     if (answers.length === 0) throw new Error(core.attachmentMessage('missing', 0));
     if (answers.length > 1) throw new Error(core.attachmentMessage('ambiguous', answers.length));
-    const content = answers[0].content;
-    if (content.length > core.maxInputBytes) throw new Error(core.attachmentMessage('too-large', 1));
-    try {
-      return { text: new TextDecoder('utf-8', { fatal: true }).decode(content), pageCount: document.numPages };
-    } catch {
-      throw new Error(core.attachmentMessage('unreadable', 1));
-    }
+    return { bytes: answers[0].content, pageCount: document.numPages };
   } finally {
     await document.destroy();
   }
@@ -306,14 +294,15 @@ async function openFile(file) {
     showMessage(cannotOpen(file, core.inputTooLargeText()));
     return;
   }
-  let text;
+  // The answers' bytes, decoded by the core as the desktop decodes them.
+  let answers;
   let fromPdf;
   let pageCount = 0;
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
     fromPdf = core.looksLikePdf(bytes);
-    if (fromPdf) ({ text, pageCount } = await attachedAnswers(bytes));
-    else text = new TextDecoder('utf-8').decode(bytes);
+    if (fromPdf) ({ bytes: answers, pageCount } = await attachedAnswers(bytes));
+    else answers = bytes;
   } catch (error) {
     showMessage(cannotOpen(file, error.message));
     return;
@@ -324,7 +313,7 @@ async function openFile(file) {
     return;
   }
   if (state.modified && !(await askToReplace())) return;
-  const error = questionnaire.openAnswers(text, fromPdf, pageCount);
+  const error = questionnaire.openAnswers(answers, fromPdf, pageCount);
   if (error) showMessage(cannotOpen(file, error));
   refresh();
 }

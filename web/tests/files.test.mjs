@@ -2,7 +2,7 @@
 // answers, opening either, and refusing files that hold no questionnaire without a change.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { closeSync, mkdtempSync, openSync, readFileSync, truncateSync, writeFileSync, writeSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, truncateSync, writeFileSync, writeSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -19,6 +19,7 @@ before(async () => {
 });
 after(async () => {
   await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
 });
 
 async function questionnairePage() {
@@ -115,15 +116,15 @@ test('an answers file with only an order code fills the page from the code', asy
 const scratchFile = (name) => join(scratch, name);
 const MAX_INPUT_BYTES = 32 * 2 ** 20;
 
-// The desktop's PDF with its attachment stored as `data` under `filter`; fix-qdf sets the
-// lengths and the cross-reference table anew.
-function withAttachment(name, filter, data) {
+// The desktop's PDF with its attachment stored as `data`, the dictionary's `entries` added and
+// its data after `keywordLine`; fix-qdf sets the lengths and the cross-reference table anew.
+function withAttachment(name, entries, data, keywordLine = 'stream\n') {
   const qdf = execFileSync('qpdf', ['--qdf', '--object-streams=disable', desktopPdf, '-']).toString('latin1');
   const dictionary = qdf.indexOf('/Type /EmbeddedFile');
-  const start = qdf.indexOf('stream\n', dictionary) + 'stream\n'.length;
-  const end = qdf.indexOf('endstream', start);
+  const keyword = qdf.indexOf('stream\n', dictionary);
+  const end = qdf.indexOf('endstream', keyword);
   const edited = Buffer.concat([
-    Buffer.from(`${qdf.slice(0, dictionary)}/Filter ${filter}\n  ${qdf.slice(dictionary, start)}`, 'latin1'),
+    Buffer.from(`${qdf.slice(0, dictionary)}${entries}\n  ${qdf.slice(dictionary, keyword)}${keywordLine}`, 'latin1'),
     data, Buffer.from(`\n${qdf.slice(end)}`, 'latin1'),
   ]);
   writeFileSync(scratchFile(name), execFileSync('fix-qdf', { input: edited, maxBuffer: 1 << 30 }));
@@ -151,6 +152,9 @@ async function deflatedZeros(count) {
 }
 
 const deflate = (data) => execFileSync(process.execPath, ['-e', 'process.stdout.write(require("zlib").deflateSync(require("fs").readFileSync(0)))'], { input: data });
+// The 4 GiB of zeros deflated twice, made once.
+let twice;
+const deflatedTwice = async () => (twice ??= deflate(await deflatedZeros(64)));
 
 // The desktop's messages, word for word, for what the page must tell as the desktop does.
 const unknownEncodingText = 'вложенный файл questionnaire.json закодирован не так, как его записывает программа: допускается только один фильтр /FlateDecode без /DecodeParms';
@@ -160,7 +164,11 @@ const damagedDataText = 'вложенный файл questionnaire.json повр
 const rewrittenText = 'в PDF нет вложенного файла questionnaire.json с ответами: вероятно, файл пересохранён другой программой (печать в PDF, объединение файлов); откройте файл, сохранённый опросным листом';
 const encryptedText = 'файл защищён паролем (зашифрован), а опросный лист сохраняется без шифрования: откройте незащищённый файл, сохранённый опросным листом';
 const neitherText = 'это не опросный лист PDF и не файл ответов JSON: файл начинается не с «%PDF-», «{» или «[»; откройте PDF, сохранённый опросным листом, или файл ответов';
+const notUtf8Text = 'файл ответов не является корректным JSON (строка 1, столбец 20)';
 const mergedText = 'в файле 4 страницы, а у опросного листа с его вложенными ответами их 2: файл объединён с другим или изменён другой программой; откройте файл, сохранённый опросным листом';
+
+// «Привет» in windows-1251, which is no UTF-8.
+const cp1251Answers = Buffer.from('{"organisation": "\xcf\xf0\xe8\xe2\xe5\xf2"}', 'latin1');
 
 // Each file that holds no questionnaire or cannot be read is refused with the reason (a string is
 // the whole reason), in bounded memory and time; nothing on the page changes. A file over the
@@ -172,9 +180,16 @@ const refused = [
   ['повреждён.pdf', /повреждён/, () => writeFileSync(scratchFile('повреждён.pdf'), readFileSync(desktopPdf).subarray(0, 600))],
   ['зашифрован.pdf', encryptedText, () => execFileSync('qpdf', ['--encrypt', 'user', 'owner', '256', '--', desktopPdf, scratchFile('зашифрован.pdf')])],
   // 4 GiB of zeros stored in 4 MiB: inflated whole, it would take the page's memory.
-  ['бомба.pdf', /questionnaire\.json больше 32 МиБ/, async () => withAttachment('бомба.pdf', '/FlateDecode', await deflatedZeros(64))],
+  ['бомба.pdf', /questionnaire\.json больше 32 МиБ/, async () => withAttachment('бомба.pdf', '/Filter /FlateDecode', await deflatedZeros(64))],
   // Deflated twice: one inflation is small, the second one is the bomb.
-  ['дважды сжат.pdf', unknownEncodingText, async () => withAttachment('дважды сжат.pdf', '[/FlateDecode /FlateDecode]', deflate(await deflatedZeros(64)))],
+  ['дважды сжат.pdf', unknownEncodingText, async () => withAttachment('дважды сжат.pdf', '/Filter [/FlateDecode /FlateDecode]', await deflatedTwice())],
+  // The same, written so that a reader other than PDF.js's would see no second filter.
+  ...[
+    ['obj в строке.pdf', '/Filter [/FlateDecode /FlateDecode] /Note (obj)'],
+    ['вложенный фильтр.pdf', '/Note <</Filter /FlateDecode>> /Filter [/FlateDecode /FlateDecode]'],
+    ['фильтр в F.pdf', '/F [/FlateDecode /FlateDecode] /Filter /FlateDecode'],
+    ['пробел после stream.pdf', '/Filter [/FlateDecode /FlateDecode]', 'stream \n'],
+  ].map(([name, entries, keywordLine]) => [name, unknownEncodingText, async () => withAttachment(name, entries, await deflatedTwice(), keywordLine)]),
   ['огромный.pdf', inputTooLargeText, () => {
     const file = openSync(scratchFile('огромный.pdf'), 'w');
     writeSync(file, '%PDF-1.5\n');
@@ -183,7 +198,10 @@ const refused = [
   }],
   ['поток ссылок.pdf', crossReferenceStreamText, () => execFileSync('qpdf', ['--object-streams=generate', desktopPdf, scratchFile('поток ссылок.pdf')])],
   // A deflate block of the reserved type 3.
-  ['сжатие повреждено.pdf', damagedDataText, () => withAttachment('сжатие повреждено.pdf', '/FlateDecode', Buffer.from([0x78, 0x9c, 0xff, 0xff]))],
+  ['сжатие повреждено.pdf', damagedDataText, () => withAttachment('сжатие повреждено.pdf', '/Filter /FlateDecode', Buffer.from([0x78, 0x9c, 0xff, 0xff]))],
+  // Refused with the desktop's line and column, not opened with U+FFFD in its place.
+  ['cp1251.json', notUtf8Text, () => writeFileSync(scratchFile('cp1251.json'), cp1251Answers)],
+  ['вложен cp1251.pdf', `вложенный файл questionnaire.json: ${notUtf8Text}`, () => withAttachment('вложен cp1251.pdf', '/Filter /FlateDecode', deflate(cp1251Answers))],
   ['не ответы.json', /format/, () => writeFileSync(scratchFile('не ответы.json'), '{"format": "другой", "version": 7}')],
   ['текст.pdf', neitherText, () => writeFileSync(scratchFile('текст.pdf'), 'Опросный лист заполнен\n')],
   ['рисунок.png', neitherText, () => writeFileSync(scratchFile('рисунок.png'), Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'))],

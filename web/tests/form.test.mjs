@@ -2,8 +2,7 @@
 // reasons of unavailable options, typed fields, the keyboard, the phone width and accessibility.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -16,6 +15,7 @@ const PHASE = 'Межфазное расстояние (Р)';
 const TERMINAL = 'Расстояние между выводами, мм (h2/h1)';
 const KIT = 'Комплект ЗИП';
 
+const scratch = mkdtempSync(join(tmpdir(), 'vvgron-web-form-'));
 let browser;
 const records = [];
 before(async () => {
@@ -23,6 +23,7 @@ before(async () => {
 });
 after(async () => {
   await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
 });
 
 async function questionnairePage(options) {
@@ -33,8 +34,7 @@ async function questionnairePage(options) {
 
 // The order code and designation that the desktop's core composes for these clicks.
 function nativeCodes(clicks) {
-  const dir = mkdtempSync(join(tmpdir(), 'vvgron-web-'));
-  const answers = join(dir, 'answers.json');
+  const answers = join(scratch, 'answers.json');
   writeFileSync(answers, JSON.stringify({ clicks: clicks.map(([parameter, option]) => ({ parameter, option })) }));
   return JSON.parse(execFileSync(renderTool, ['--json', answers], { encoding: 'utf8' }));
 }

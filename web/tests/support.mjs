@@ -30,16 +30,16 @@ export async function startBrowser() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = mkdtempSync(join(tmpdir(), 'vvgron-chromium-'));
   const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  // Playwright passes the profile itself; launchPersistentContext is its way to take one.
+  // Playwright passes the profile and headless mode itself; launchPersistentContext is its way
+  // to take a profile.
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
-    args: args.filter((arg) => !arg.startsWith('--user-data-dir') && arg !== '--headless'),
+    args,
     acceptDownloads: true,
     locale: 'ru-RU',
   });
