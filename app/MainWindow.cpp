@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
-#include "answers/OrderCodeAnswers.h"
 #include "app/ApplicationIcon.h"
 #include "app/FileDrop.h"
 #include "app/OptionListWidget.h"
@@ -746,26 +745,22 @@ bool MainWindow::OpenFileOnce(const std::string& path) {
         return refuse(bytes.error().message);
     if (const auto missing = PdfReaderMissingFor(bytes.value()))
         return refuse(missing->message);
-    const Result<Answers> answers =
-        OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics_);
-    if (!answers)
-        return refuse(answers.error().message);
     // Tried on a fresh questionnaire first: what it refuses leaves this window as it is.
-    Questionnaire fresh;
-    const Result<std::vector<OrderCodeChoice>> choices =
-        ApplyAnswersOrFillFromCode(answers.value(), fresh);
-    if (!choices)
-        return refuse(choices.error().message);
+    const Result<OpenedQuestionnaire> opened =
+        OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics_);
+    if (!opened)
+        return refuse(opened.error().message);
     RecordStep();
     if (Modified() && !prompts_.ConfirmReplace(path))
         return false;
 
     // The window shows each change as the questionnaire reports it.
-    if (const std::optional<Error> error = ApplyAnswers(AnswersOf(fresh), questionnaire_))
+    if (const std::optional<Error> error =
+            ApplyAnswers(AnswersOf(opened.value().questionnaire), questionnaire_))
         return refuse(error->message);
     AnnounceChangedReasons();
-    if (!choices.value().empty())
-        prompts_.ShowFillReport(FillReport(answers.value().form.orderCode, choices.value()));
+    if (const std::vector<OrderCodeChoice>& choices = opened.value().choices; !choices.empty())
+        prompts_.ShowFillReport(FillReport(opened.value().answers.form.orderCode, choices));
     saveFlow_.Remember(path);
     unchangedState_ = CurrentState();
     RecordStep(true);

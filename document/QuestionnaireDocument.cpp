@@ -36,9 +36,9 @@ Result<std::size_t> LaidOutPageCount(const Questionnaire& questionnaire,
     return document.value().pages.size();
 }
 
-Result<Answers> OpenQuestionnaireInput(std::string_view bytes,
-                                       const AttachmentReader& readAttachment,
-                                       const MetricsLoader& loadMetrics) {
+Result<OpenedQuestionnaire> OpenQuestionnaireInput(std::string_view bytes,
+                                                   const AttachmentReader& readAttachment,
+                                                   const MetricsLoader& loadMetrics) {
     std::optional<std::size_t> pdfPages;
     const AttachmentReader countingPages = [&](std::string_view pdf, const std::string& name,
                                                std::size_t maxBytes) {
@@ -47,12 +47,17 @@ Result<Answers> OpenQuestionnaireInput(std::string_view bytes,
         return attachment;
     };
     Result<Answers> answers = ReadQuestionnaireInput(bytes, countingPages);
-    if (!answers || !pdfPages)
-        return answers;
-    Questionnaire questionnaire;
-    if (const auto applied = ApplyAnswersOrFillFromCode(answers.value(), questionnaire); !applied)
-        return applied.error();
-    const Result<std::size_t> laidOut = LaidOutPageCount(questionnaire, loadMetrics);
+    if (!answers)
+        return answers.error();
+    OpenedQuestionnaire opened{std::move(answers.value()), {}, {}};
+    Result<std::vector<OrderCodeChoice>> choices =
+        ApplyAnswersOrFillFromCode(opened.answers, opened.questionnaire);
+    if (!choices)
+        return choices.error();
+    opened.choices = std::move(choices.value());
+    if (!pdfPages)
+        return opened;
+    const Result<std::size_t> laidOut = LaidOutPageCount(opened.questionnaire, loadMetrics);
     if (!laidOut) {
         return Error{
             "не удалось проверить, что страниц в файле столько же, сколько у опросного "
@@ -61,7 +66,7 @@ Result<Answers> OpenQuestionnaireInput(std::string_view bytes,
     }
     if (std::optional<Error> merged = CheckSavedPageCount(*pdfPages, laidOut.value()))
         return *merged;
-    return answers;
+    return opened;
 }
 
 }  // namespace vvgron

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "answers/Answers.h"
 #include "answers/SavedQuestionnaire.h"
 #include "model/Error.h"
+#include "model/OrderCodeFill.h"
 #include "model/Questionnaire.h"
 #include "report/FontMetrics.h"
 #include "report/Page.h"
@@ -45,15 +47,21 @@ Result<BuiltDocument> BuildQuestionnaireDocument(const Questionnaire& questionna
 Result<std::size_t> LaidOutPageCount(const Questionnaire& questionnaire,
                                      const MetricsLoader& loadMetrics);
 
+// What an answers file or a saved questionnaire opens to.
+struct OpenedQuestionnaire {
+    Answers answers;                       // as ReadQuestionnaireInput reads them
+    Questionnaire questionnaire;           // a fresh one with the answers applied
+    std::vector<OrderCodeChoice> choices;  // the parts of an order code that were a choice
+};
+
 // The answers of an answers file or of a saved questionnaire, as ReadQuestionnaireInput reads
-// them; a saved questionnaire's only when its PDF counts as many pages as the questionnaire
-// that its answers give a fresh one lays out to (CheckSavedPageCount), so that a merged or
-// rewritten file is not taken for the questionnaire it carries. Errors: those of
-// ReadQuestionnaireInput, what a fresh questionnaire refuses of the answers
-// (ApplyAnswersOrFillFromCode), the
-// pages that do not agree, and fonts that cannot be loaded to count them.
-Result<Answers> OpenQuestionnaireInput(std::string_view bytes,
-                                       const AttachmentReader& readAttachment,
-                                       const MetricsLoader& loadMetrics);
+// them, applied to a fresh questionnaire (ApplyAnswersOrFillFromCode); a saved questionnaire's
+// only when its PDF counts as many pages as that questionnaire lays out to
+// (CheckSavedPageCount), so that a merged or rewritten file is not taken for the questionnaire
+// it carries. Errors: those of ReadQuestionnaireInput, what a fresh questionnaire refuses of
+// the answers, the pages that do not agree, and fonts that cannot be loaded to count them.
+Result<OpenedQuestionnaire> OpenQuestionnaireInput(std::string_view bytes,
+                                                   const AttachmentReader& readAttachment,
+                                                   const MetricsLoader& loadMetrics);
 
 }  // namespace vvgron

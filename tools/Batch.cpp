@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "answers/Answers.h"
-#include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
 #include "model/Utf8.h"
 #include "system/InputFile.h"
@@ -84,21 +83,15 @@ InputOutcome RenderInput(const std::string& input, const std::string& output,
         outcome.message = std::move(missing->message);
         return outcome;
     }
-    const Result<Answers> answers =
+    const Result<OpenedQuestionnaire> opened =
         OpenQuestionnaireInput(bytes.value(), ReadPdfAttachment, loadMetrics);
-    if (!answers) {
+    if (!opened) {
         outcome.status = kExitBadInput;
-        outcome.message = answers.error().message;
+        outcome.message = opened.error().message;
         return outcome;
     }
-    Questionnaire questionnaire;
-    const auto applied = ApplyAnswersOrFillFromCode(answers.value(), questionnaire);
-    if (!applied) {
-        outcome.status = kExitBadInput;
-        outcome.message = applied.error().message;
-        return outcome;
-    }
-    for (const OrderCodeChoice& choice : applied.value())
+    const Questionnaire& questionnaire = opened.value().questionnaire;
+    for (const OrderCodeChoice& choice : opened.value().choices)
         outcome.choices.push_back(ChoiceText(choice));
     outcome.report = Report(questionnaire);
     if (output.empty())

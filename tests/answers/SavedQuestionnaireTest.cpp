@@ -205,8 +205,8 @@ TEST(SavedQuestionnaire, RefusesAPdfOfOtherPagesThanItsAnswersLayOutTo) {
         {"no count", "/Two", merged("не указано, сколько в нём страниц")},
     };
     for (const Case& c : cases) {
-        const Result<Answers> read = OpenQuestionnaireInput(PdfWith({answers}, c.count),
-                                                            ReadPdfAttachment, LoadArialMetrics);
+        const Result<OpenedQuestionnaire> read = OpenQuestionnaireInput(
+            PdfWith({answers}, c.count), ReadPdfAttachment, LoadArialMetrics);
         EXPECT_EQ(read ? std::string() : read.error().message, c.refusal) << c.name;
     }
     // An answers file has no pages to count.
@@ -215,7 +215,7 @@ TEST(SavedQuestionnaire, RefusesAPdfOfOtherPagesThanItsAnswersLayOutTo) {
     const MetricsLoader noFonts = [] {
         return Result<std::shared_ptr<const FontMetrics>>(Error{"нет шрифта Arial"});
     };
-    const Result<Answers> unchecked =
+    const Result<OpenedQuestionnaire> unchecked =
         OpenQuestionnaireInput(PdfWith({answers}, "2"), ReadPdfAttachment, noFonts);
     ASSERT_FALSE(unchecked);
     EXPECT_EQ(unchecked.error().message,

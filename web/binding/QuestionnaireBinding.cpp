@@ -9,7 +9,6 @@
 #include <string>
 
 #include "answers/Answers.h"
-#include "answers/OrderCodeAnswers.h"
 #include "answers/SavedQuestionnaire.h"
 #include "document/QuestionnaireDocument.h"
 #include "document/SuggestedFileName.h"
@@ -197,7 +196,7 @@ public:
             return InputTooLargeText();
         const std::size_t pages =
             pageCount >= 1 && pageCount <= 1e15 ? static_cast<std::size_t>(pageCount) : 0;
-        const Result<Answers> answers =
+        Result<OpenedQuestionnaire> opened =
             fromPdf
                 ? OpenQuestionnaireInput(kPdfHeader,
                                          HandOver({PdfAttachment::Status::Found, bytes, 0, pages}),
@@ -205,16 +204,11 @@ public:
                 : OpenQuestionnaireInput(bytes,
                                          HandOver({PdfAttachment::Status::Unreadable, {}, 0, 0}),
                                          LoadTableMetrics);
-        if (!answers)
-            return answers.error().message;
         // Tried on a fresh questionnaire, which then stands for the page's: a refusal changes
         // nothing. Answers with only an order code fill the questionnaire from it.
-        Questionnaire fresh;
-        const Result<std::vector<OrderCodeChoice>> applied =
-            ApplyAnswersOrFillFromCode(answers.value(), fresh);
-        if (!applied)
-            return applied.error().message;
-        questionnaire_ = std::move(fresh);
+        if (!opened)
+            return opened.error().message;
+        questionnaire_ = std::move(opened.value().questionnaire);
         unchangedState_ = AnswersOf(questionnaire_);
         return {};
     }
