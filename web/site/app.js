@@ -343,6 +343,13 @@ function listen() {
     }
     openFileReported(files[0]);
   });
+  // Leaving the page with changes since the start, the last open or the last save asks first,
+  // as closing the desktop window does; the browser words the question itself.
+  window.addEventListener('beforeunload', (event) => {
+    if (!currentState().modified) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
   // Enter in a one-line field would submit the form; nothing is submitted here.
   elements.form.addEventListener('submit', (event) => event.preventDefault());
 }

@@ -101,6 +101,35 @@ test('a PDF saved by the desktop and one saved by the page open alike', async ()
   await page.close();
 });
 
+test('leaving the page asks first exactly while it holds changes since the start, an open or a save', async () => {
+  const cases = [
+    { what: 'untouched', act: async () => {}, asks: false },
+    { what: 'typed into', act: (page) => page.locator('#field-organisation').fill('ООО «Ромашка»'), asks: true },
+    { what: 'a choice made', act: (page) => choose(page, 'Номинальный ток', '2000 А'), asks: true },
+    {
+      what: 'typed into and saved',
+      act: async (page) => { await page.locator('#field-organisation').fill('ООО «Ромашка»'); await savedPdf(page, 'left.pdf'); },
+      asks: false,
+    },
+    {
+      what: 'opened',
+      act: async (page) => { await openFile(page, desktopPdf); await organisationShown(page, answers.organisation); },
+      asks: false,
+    },
+  ];
+  for (const { what, act, asks } of cases) {
+    const page = await questionnairePage();
+    await page.locator('#field-note').click();  // the user's gesture, without which no browser asks
+    await act(page);
+    const asked = [];
+    page.on('dialog', (dialog) => { asked.push(dialog.type()); dialog.accept(); });
+    const closed = new Promise((resolve) => page.once('close', resolve));
+    await page.close({ runBeforeUnload: true });
+    await closed;
+    assert.deepEqual(asked, asks ? ['beforeunload'] : [], what);
+  }
+});
+
 test('an answers file with only an order code fills the page from the code', async () => {
   const page = await questionnairePage();
   const code = 'ВВГРОН2С10031600У34П22211';
