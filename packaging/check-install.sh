@@ -13,9 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 DEB="${1:-$(ls -t build/vvgron-questionnaire_*.deb 2>/dev/null | head -n 1)}"
 ROOT="${2:-$(mktemp -d /tmp/vvgron-chroot.XXXXXX)}"
-# The archive that this machine's apt takes bookworm from.
-MIRROR="${MIRROR:-$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Created-By: Packages' |
-    awk '$1 == "bookworm" { print $2; exit }')}"
+# The archive that this machine's apt takes bookworm from, named so or as the suite it is now.
+apt_archive() {
+    apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' "$1: bookworm" | head -n 1
+}
+MIRROR="${MIRROR:-$(apt_archive Release)}"
+MIRROR="${MIRROR:-$(apt_archive Codename)}"
 [ -n "$MIRROR" ] || { echo "No Debian 12 archive in apt's sources; name one with MIRROR" >&2; exit 2; }
 DOC=/usr/share/doc/vvgron-questionnaire
 
