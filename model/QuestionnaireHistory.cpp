@@ -57,24 +57,20 @@ void QuestionnaireHistory::ForgetOldest() {
 }
 
 bool QuestionnaireHistory::Undo() {
-    if (undo_.empty())
-        return false;
-    keptTextBytes_ += FormTextBytes(present_);
-    redo_.push_back(std::move(present_));
-    present_ = undo_.back();
-    undo_.pop_back();
-    keptTextBytes_ -= FormTextBytes(present_);
-    mergeableField_.reset();
-    return true;
+    return Step(undo_, redo_);
 }
 
 bool QuestionnaireHistory::Redo() {
-    if (redo_.empty())
+    return Step(redo_, undo_);
+}
+
+bool QuestionnaireHistory::Step(std::deque<Questionnaire>& from, std::deque<Questionnaire>& to) {
+    if (from.empty())
         return false;
     keptTextBytes_ += FormTextBytes(present_);
-    undo_.push_back(std::move(present_));
-    present_ = redo_.back();
-    redo_.pop_back();
+    to.push_back(std::move(present_));
+    present_ = from.back();
+    from.pop_back();
     keptTextBytes_ -= FormTextBytes(present_);
     mergeableField_.reset();
     return true;

@@ -48,9 +48,12 @@ public:
 
 private:
     void ForgetOldest();
+    // Makes the last state of `from` the present one, and the present one the last of `to`;
+    // false when `from` is empty.
+    bool Step(std::deque<Questionnaire>& from, std::deque<Questionnaire>& to);
 
-    std::deque<Questionnaire> undo_;   // oldest first
-    std::vector<Questionnaire> redo_;  // the next to redo last
+    std::deque<Questionnaire> undo_;  // oldest first
+    std::deque<Questionnaire> redo_;  // the next to redo last
     Questionnaire present_;
     std::optional<FormField> mergeableField_;  // the field that the last step typed into
     std::size_t depth_;
