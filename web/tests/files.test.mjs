@@ -2,31 +2,15 @@
 // answers, opening either, and refusing files that hold no questionnaire without a change.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, truncateSync, writeFileSync, writeSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { closeSync, openSync, readFileSync, truncateSync, writeFileSync, writeSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { constants, createDeflate } from 'node:zlib';
-import { choose, openQuestionnaire, orderCode, renderTool, repository, startBrowser } from './support.mjs';
+import { choose, orderCode, renderTool, repository, testSession } from './support.mjs';
 
-const scratch = mkdtempSync(join(tmpdir(), 'vvgron-web-files-'));
+const session = testSession('files');
+const { records, scratch } = session;
 const answers = JSON.parse(readFileSync(join(repository, 'examples/answers.json'), 'utf8'));
-
-let browser;
-const records = [];
-before(async () => {
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
-
-async function questionnairePage() {
-  const opened = await openQuestionnaire(browser);
-  records.push(opened.record);
-  return opened.page;
-}
 
 function render(answersFile, pdf) {
   execFileSync(renderTool, [answersFile, '-o', pdf], { stdio: 'ignore' });
@@ -70,7 +54,7 @@ const shown = (page) => page.evaluate(() => Object.fromEntries(
     .concat([...document.querySelectorAll('input[type=radio]:checked')].map((radio) => [radio.name, radio.value]))));
 
 test('the page saves the PDF that the desktop renderer writes for the same answers', async () => {
-  const page = await questionnairePage();
+  const page = await session.page();
   await fillExample(page);
   const saved = await savedPdf(page, 'page.pdf');
   assert.match(saved.suggested, /\.pdf$/);
@@ -81,7 +65,7 @@ test('the page saves the PDF that the desktop renderer writes for the same answe
 });
 
 test('a PDF saved by the desktop and one saved by the page open alike', async () => {
-  const page = await questionnairePage();
+  const page = await session.page();
   await openFile(page, desktopPdf);
   await organisationShown(page, answers.organisation);
   const fromDesktop = await shown(page);
@@ -118,7 +102,7 @@ test('leaving the page asks first exactly while it holds changes since the start
     },
   ];
   for (const { what, act, asks } of cases) {
-    const page = await questionnairePage();
+    const page = await session.page();
     await page.locator('#field-note').click();  // the user's gesture, without which no browser asks
     await act(page);
     const asked = [];
@@ -131,7 +115,7 @@ test('leaving the page asks first exactly while it holds changes since the start
 });
 
 test('an answers file with only an order code fills the page from the code', async () => {
-  const page = await questionnairePage();
+  const page = await session.page();
   const code = 'ВВГРОН2С10031600У34П22211';
   const file = join(scratch, 'code.json');
   writeFileSync(file, JSON.stringify({ order_code: code, organisation: 'ООО «Ромашка»' }));
@@ -260,7 +244,7 @@ async function refusedAlert(page, name) {
 }
 
 test('foreign, merged, damaged, encrypted, oversized and inflating files are refused in the alert and change nothing', async () => {
-  const page = await questionnairePage();
+  const page = await session.page();
   await page.addInitScript(countReads);
   await page.reload();
   await page.locator('fieldset input[type=radio]:not([disabled])').first().waitFor();
@@ -293,7 +277,7 @@ async function drop(page, names) {
 }
 
 test('a dropped questionnaire opens; two files dropped at once are refused and change nothing', async () => {
-  const page = await questionnairePage();
+  const page = await session.page();
   writeFileSync(scratchFile('ответы.json'), readFileSync(join(repository, 'examples/answers.json')));
   writeFileSync(scratchFile('другие.json'), readFileSync(join(repository, 'examples/answers.json')));
   await choose(page, 'Номинальный ток', '2000 А');
@@ -311,6 +295,6 @@ test('a dropped questionnaire opens; two files dropped at once are refused and c
 test('no page error and no request to another origin while saving and opening', () => {
   for (const record of records) {
     assert.deepEqual(record.errors, []);
-    assert.deepEqual(record.requests.filter((url) => !url.startsWith(browser.origin) && !/^(data|blob):/.test(url)), []);
+    assert.deepEqual(session.foreignRequests(record), []);
   }
 });

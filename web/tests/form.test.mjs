@@ -2,12 +2,11 @@
 // reasons of unavailable options, typed fields, the keyboard, the phone width and accessibility.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { choose, fieldset, openQuestionnaire, orderCode, renderTool, startBrowser } from './support.mjs';
+import { describe, test } from 'node:test';
+import { choose, fieldset, orderCode, renderTool, testSession } from './support.mjs';
 
 const RATED = 'Номинальный ток';
 const BREAKING = 'Номинальный ток отключения при коротком замыкании';
@@ -15,22 +14,8 @@ const PHASE = 'Межфазное расстояние (Р)';
 const TERMINAL = 'Расстояние между выводами, мм (h2/h1)';
 const KIT = 'Комплект ЗИП';
 
-const scratch = mkdtempSync(join(tmpdir(), 'vvgron-web-form-'));
-let browser;
-const records = [];
-before(async () => {
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
-
-async function questionnairePage(options) {
-  const opened = await openQuestionnaire(browser, options);
-  records.push(opened.record);
-  return opened.page;
-}
+const session = testSession('form');
+const { records, scratch } = session;
 
 // The order code and designation that the desktop's core composes for these clicks.
 function nativeCodes(clicks) {
@@ -78,7 +63,7 @@ describe('the rules as the page shows them', () => {
   ];
 
   test('the road to «2000 А»: checked options, reasons and codes after each click', async () => {
-    const page = await questionnairePage();
+    const page = await session.page();
     const clicks = [];
     for (const step of road) {
       if (step.click) {
@@ -99,7 +84,7 @@ describe('the rules as the page shows them', () => {
   });
 
   test('a click on an unavailable option changes nothing', async () => {
-    const page = await questionnairePage();
+    const page = await session.page();
     const before = await orderCode(page);
     await fieldset(page, TERMINAL).getByLabel('310/252', { exact: true }).click({ force: true });
     assert.equal(await checkedText(page, TERMINAL), '275/237');
@@ -110,7 +95,7 @@ describe('the rules as the page shows them', () => {
 
 describe('typed fields', () => {
   test('the designation typed over stays until the next change of a choice', async () => {
-    const page = await questionnairePage();
+    const page = await session.page();
     const designation = page.locator('#field-designation');
     await designation.fill('ВВ-ГРОН особого исполнения');
     await page.locator('#field-note').click();
@@ -121,7 +106,7 @@ describe('typed fields', () => {
   });
 
   test('the spare-parts field is shown exactly while the kit is «есть» and keeps its text', async () => {
-    const page = await questionnairePage();
+    const page = await session.page();
     const memo = page.getByLabel(KIT, { exact: true }).and(page.locator('textarea'));
     assert.equal(await memo.isVisible(), false);
     await choose(page, KIT, 'есть');
@@ -136,7 +121,7 @@ describe('typed fields', () => {
   });
 
   test('«есть» leaves the focus in the group and the prompt selected: Tab and typing replace it', async () => {
-    const page = await questionnairePage();
+    const page = await session.page();
     await choose(page, KIT, 'есть');
     assert.equal(await page.evaluate(() => document.activeElement.name), 'SparePartsKit');
     await page.keyboard.press('Tab');
@@ -146,7 +131,7 @@ describe('typed fields', () => {
   });
 
   test('a quantity outside 1..999999 is told in the alert and not taken', async () => {
-    const page = await questionnairePage();
+    const page = await session.page();
     const quantity = page.locator('#field-quantity');
     await quantity.fill('12');
     await quantity.press('Tab');
@@ -163,7 +148,7 @@ describe('typed fields', () => {
 
 describe('keyboard, layout and accessibility', () => {
   test('keyboard alone: Tab to a group, arrows within it, focus always visible, Enter saves', async () => {
-    const page = await questionnairePage();
+    const page = await session.page();
     const focused = () => page.evaluate(() => {
       const element = document.activeElement;
       const style = getComputedStyle(element);
@@ -192,7 +177,7 @@ describe('keyboard, layout and accessibility', () => {
   });
 
   test('at a phone\'s 360 px: one column and no horizontal scroll', async () => {
-    const page = await questionnairePage({ width: 360, height: 740 });
+    const page = await session.page({ width: 360, height: 740 });
     await choose(page, RATED, '2000 А');
     await choose(page, KIT, 'есть');
     const layout = await page.evaluate(() => ({
@@ -212,7 +197,7 @@ describe('keyboard, layout and accessibility', () => {
     // The page follows the system's scheme: a dark background with light text when it is dark.
     const darkBackground = { light: false, dark: true };
     for (const colorScheme of ['light', 'dark']) {
-      const page = await questionnairePage({ colorScheme });
+      const page = await session.page({ colorScheme });
       await choose(page, RATED, '2000 А');
       await choose(page, KIT, 'есть');
       const lightness = await page.evaluate(() => {
@@ -242,7 +227,7 @@ describe('keyboard, layout and accessibility', () => {
     for (const record of records) {
       assert.deepEqual(record.errors, []);
       assert.deepEqual(record.consoleErrors, []);
-      assert.deepEqual(record.requests.filter((url) => !url.startsWith(browser.origin) && !/^(data|blob):/.test(url)), []);
+      assert.deepEqual(session.foreignRequests(record), []);
     }
   });
 });

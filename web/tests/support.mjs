@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveSite } from '../serve.mjs';
@@ -69,6 +70,33 @@ export async function openQuestionnaire(browser, { width = 1024, height = 800, c
   await page.goto(`${browser.origin}/`);
   await page.locator('fieldset input[type=radio]:not([disabled])').first().waitFor();
   return { page, record };
+}
+
+// What one test file shares: the browser, started before its tests; a scratch folder; and what
+// each page it opened recorded. The browser is closed and the folder removed after its tests.
+export function testSession(name) {
+  const session = {
+    browser: null,
+    scratch: mkdtempSync(join(tmpdir(), `vvgron-web-${name}-`)),
+    records: [],
+    async page(options) {
+      const opened = await openQuestionnaire(session.browser, options);
+      session.records.push(opened.record);
+      return opened.page;
+    },
+    // The requests of `record` that went to another origin than the site's.
+    foreignRequests(record) {
+      return record.requests.filter((url) => !url.startsWith(session.browser.origin) && !/^(data|blob):/.test(url));
+    },
+  };
+  before(async () => {
+    session.browser = await startBrowser();
+  });
+  after(async () => {
+    await session.browser.close();
+    rmSync(session.scratch, { recursive: true, force: true });
+  });
+  return session;
 }
 
 // The radio group whose legend is exactly `caption`.
